@@ -1,0 +1,138 @@
+// The smoothing file is a CGATS file for the Ulvar software:
+//
+//   <first line of the L*a*b* file>
+//   ORIGINATOR "Lumetra"
+//   FILE_DESCRIPTOR "Ulvar Measurements for Smoothing"
+//   CREATED "11_Mar_2018 12:00:00 AM"
+//   NUMBER_OF_FIELDS 44
+//   BEGIN_DATA_FORMAT
+//   SAMPLE_ID CMYK_C CMYK_M CMYK_Y CMYK_K LAB_L LAB_A LAB_B SPECTRAL_380 ... SPECTRAL_730 (each name
+//   followed by one blank)
+//   END_DATA_FORMAT
+//   NUMBER_OF_SETS <patch count>
+//   BEGIN_DATA
+//   1 50.20 20.00 90.20 0.00 50.12 -3.45 2.10 0.0512 0.0634 ...
+//   END_DATA
+//
+// Row k comes from line BEGIN_DATA + k of both measurement panes; its CMYK percentages come from
+// the swatch's patch lines in order. A row whose patch line cannot be read is left out (a gap in
+// the numbering) and the next row tries the same patch line again.
+
+#include "SmoothingBuilder.h"
+
+#include "Build.h"
+#include "BuildClock.h"
+#include "CmykPercent.h"
+#include "CreationDates.h"
+#include "Error.h"
+#include "FormState.h"
+#include "LineList.h"
+#include "LineTokenize.h"
+#include "SaveDocument.h"
+#include "Swatch.h"
+#include "Toolkit.h"
+
+namespace {
+
+QString fieldNameLine() {
+    QString line = QStringLiteral("SAMPLE_ID CMYK_C CMYK_M CMYK_Y CMYK_K LAB_L LAB_A LAB_B ");
+    for (int nm = 380; nm <= 730; nm += 10)
+        line += QStringLiteral("SPECTRAL_%1 ").arg(nm);
+    return line;
+}
+
+// " C M Y K " from the first four fields of a patch line.
+QString cmykPart(const QString& patchLine, LineList& fields) {
+    fields.Clear();
+    LineTokenize(patchLine, fields);
+    QString part = QStringLiteral(" ");
+    for (int i = 0; i < 4; ++i)
+        part += CmykPercent(fields.Get(i)) + u' ';
+    return part;
+}
+
+bool endsInWhiteSpace(const QString& s) {
+    return !s.isEmpty() && s.back().unicode() <= u' ';
+}
+
+bool startsWithWhiteSpace(const QString& s) {
+    return !s.isEmpty() && s.front().unicode() <= u' ';
+}
+
+} // namespace
+
+QString DropSampleId(const QString& line) {
+    const qsizetype blank = line.indexOf(u' ');
+    return blank < 0 ? line : line.mid(blank + 1);
+}
+
+QString SmoothingRow(int number, const QString& cmykPart, const QString& labRest,
+                     const QString& spectralRest) {
+    QString row = QString::number(number) + cmykPart + labRest;
+    // L*a*b* lines normally end in a blank that separates them from the spectral values.
+    if (!endsInWhiteSpace(row) && !spectralRest.isEmpty() && !startsWithWhiteSpace(spectralRest))
+        row += u' ';
+    return row + spectralRest;
+}
+
+void btnWriteSmoothingClick(FormState& form, Toolkit& toolkit, const BuildClock& clock) {
+    if (form.NumberBoxPatches.Text() != form.NumberBoxPatchesLab.Text()) {
+        toolkit.ShowMessage(QStringLiteral("Spectral and Lab CGATS file do not match."));
+        return;
+    }
+    form.MemoSmoothCGATS.Lines.Clear();
+
+    LineList output;
+    LineList patches;
+    int p = 0;
+    SwatchFileLoad(form, patches);
+    toolkit.Yield();
+
+    const LineList& lab = form.memoCGATSLab.Lines;
+    const LineList& spectral = form.memoInput.Lines;
+    output.Add(lab.Get(0));
+    output.Add(QStringLiteral("ORIGINATOR \"Lumetra\""));
+    output.Add(QStringLiteral("FILE_DESCRIPTOR \"Ulvar Measurements for Smoothing\""));
+    output.Add(
+        QStringLiteral("CREATED \"%1\"").arg(SmoothingCreatedText(clock.now().date(), clock.regional())));
+    output.Add(QStringLiteral("NUMBER_OF_FIELDS 44"));
+    output.Add(QStringLiteral("BEGIN_DATA_FORMAT"));
+    output.Add(fieldNameLine());
+    output.Add(QStringLiteral("END_DATA_FORMAT"));
+    output.Add(QStringLiteral("NUMBER_OF_SETS ") + form.NumberBoxPatches.Text());
+    output.Add(QStringLiteral("BEGIN_DATA"));
+
+    const int begin = lab.IndexOf(QStringLiteral("BEGIN_DATA"));
+    const int end = lab.IndexOf(QStringLiteral("END_DATA"));
+    SwatchPatchesExtract(patches);
+
+    LineList fields;
+    for (int o = begin + 1; o <= end - 1; ++o) {
+        toolkit.Yield();
+        // A spectral pane shorter than the L*a*b* one stops the build here.
+        const QString spectralRest = DropSampleId(spectral.Get(o));
+        const QString labRest = DropSampleId(lab.Get(o));
+        try {
+            const QString cmyk =
+                p < patches.Count() ? cmykPart(patches.Get(p), fields) : QStringLiteral(" 0 0 0 0 ");
+            ++p;
+            output.Add(SmoothingRow(o - begin, cmyk, labRest, spectralRest));
+        } catch (const Error&) {
+            toolkit.ShowMessage(QStringLiteral("i_row: %1 cgats_cmyk.count: %2").arg(p).arg(patches.Count()));
+        }
+    }
+    output.Add(QStringLiteral("END_DATA"));
+    form.MemoSmoothCGATS.Lines.AddStrings(output);
+
+    const SaveStep save{form.dlgSaveCGATSFile, QStringLiteral("Smooth_"), QStringLiteral("txt"),
+                        form.MemoSmoothCGATS, form.LabelSmoothCGATS};
+    if (RunSaveStep(save, toolkit, clock.now()))
+        toolkit.Yield();
+
+    toolkit.ProcessMessages();
+    toolkit.Yield();
+}
+
+void btnWriteSmoothingClick(FormState& form, Toolkit& toolkit) {
+    btnWriteSmoothingClick(form, toolkit, SystemBuildClock());
+}
