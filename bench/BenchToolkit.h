@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Controls.h"
-#include "Toolkit.h"
+#include "form/Controls.h"
+#include "form/Toolkit.h"
 
 // Answers every dialog with a fixed path and otherwise does nothing, so a benchmark times the
 // handler's own work.

@@ -3,12 +3,12 @@
 
 #include "BenchData.h"
 #include "BenchToolkit.h"
-#include "Build.h"
-#include "FormState.h"
-#include "Import.h"
-#include "Preflight.h"
-#include "SaveDocument.h"
 #include "TestFiles.h"
+#include "builders/Build.h"
+#include "builders/SaveDocument.h"
+#include "form/FormState.h"
+#include "import/Import.h"
+#include "preflight/Preflight.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -1,9 +1,9 @@
 // Preflight pictures: the chart grid of 10,000 patches painted offscreen (colours worked out
 // once per report, as the window does), and the whole PDF report of a chart of 1,617 rows.
 
-#include "ChartPainter.h"
-#include "PreflightPdf.h"
 #include "SampleReport.h"
+#include "report/ChartPainter.h"
+#include "report/PreflightPdf.h"
 
 #include <QImage>
 #include <QPainter>

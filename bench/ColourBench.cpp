@@ -2,8 +2,8 @@
 // spectra to L*a*b* under one condition and under all four, and the preflight's colour work per row
 // (L*a*b* under each condition and its CIEDE2000 from the file's value).
 
-#include "CieTables.h"
-#include "Colour.h"
+#include "colour/CieTables.h"
+#include "colour/Colour.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,10 +4,10 @@
 
 #include "BenchData.h"
 #include "BenchToolkit.h"
-#include "CgatsScan.h"
-#include "FormState.h"
-#include "Import.h"
-#include "LineList.h"
+#include "doc/CgatsScan.h"
+#include "doc/LineList.h"
+#include "form/FormState.h"
+#include "import/Import.h"
 
 #include <QFileInfo>
 

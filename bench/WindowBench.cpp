@@ -7,9 +7,9 @@
 #include "WindowBench.h"
 
 #include "BenchData.h"
-#include "QtToolkit.h"
 #include "TestFiles.h"
-#include "unitUlvarTabbed.h"
+#include "ui/QtToolkit.h"
+#include "ui/unitUlvarTabbed.h"
 
 #include <QCoreApplication>
 #include <QDir>

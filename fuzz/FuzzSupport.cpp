@@ -1,13 +1,13 @@
 #include "FuzzSupport.h"
 
-#include "CmykPercent.h"
-#include "Error.h"
-#include "LineTokenize.h"
-#include "SaveDocument.h"
-#include "SpecBuilder.h"
-#include "SpectralBands.h"
 #include "TestFiles.h"
-#include "Toolkit.h"
+#include "builders/CmykPercent.h"
+#include "builders/SaveDocument.h"
+#include "builders/SpecBuilder.h"
+#include "doc/Error.h"
+#include "doc/LineTokenize.h"
+#include "doc/SpectralBands.h"
+#include "form/Toolkit.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -7,10 +7,10 @@
 
 #include "FuzzHarness.h"
 
-#include "BuildClock.h"
-#include "LineList.h"
 #include "ScriptedToolkit.h"
 #include "TestFiles.h"
+#include "builders/BuildClock.h"
+#include "doc/LineList.h"
 
 #include <QByteArray>
 #include <QList>

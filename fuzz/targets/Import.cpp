@@ -4,11 +4,11 @@
 
 #include "FuzzSupport.h"
 
-#include "CgatsScan.h"
-#include "Controls.h"
-#include "FormState.h"
-#include "Import.h"
-#include "MeasurementKind.h"
+#include "doc/CgatsScan.h"
+#include "form/Controls.h"
+#include "form/FormState.h"
+#include "form/MeasurementKind.h"
+#include "import/Import.h"
 
 namespace lumetra::fuzz {
 

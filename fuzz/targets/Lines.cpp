@@ -4,10 +4,10 @@
 
 #include "FuzzSupport.h"
 
-#include "CodePage1252.h"
-#include "Error.h"
-#include "LineList.h"
-#include "MeasurementKind.h"
+#include "doc/CodePage1252.h"
+#include "doc/Error.h"
+#include "doc/LineList.h"
+#include "form/MeasurementKind.h"
 
 #include <QBuffer>
 #include <QIODevice>

@@ -4,11 +4,11 @@
 
 #include "FuzzSupport.h"
 
-#include "Build.h"
-#include "FormState.h"
-#include "Import.h"
-#include "SmoothingBuilder.h"
-#include "SpecBuilder.h"
+#include "builders/Build.h"
+#include "builders/SmoothingBuilder.h"
+#include "builders/SpecBuilder.h"
+#include "form/FormState.h"
+#include "import/Import.h"
 
 #include <QFile>
 #include <QFileInfo>

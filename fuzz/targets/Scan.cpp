@@ -4,10 +4,10 @@
 
 #include "FuzzSupport.h"
 
-#include "CgatsScan.h"
-#include "Error.h"
-#include "IntegerText.h"
-#include "LineList.h"
+#include "doc/CgatsScan.h"
+#include "doc/Error.h"
+#include "doc/IntegerText.h"
+#include "doc/LineList.h"
 
 #include <optional>
 

@@ -3,11 +3,11 @@
 
 #include "FuzzSupport.h"
 
-#include "Build.h"
-#include "CgatsScan.h"
-#include "FormState.h"
-#include "SmoothingBuilder.h"
-#include "Toolkit.h"
+#include "builders/Build.h"
+#include "builders/SmoothingBuilder.h"
+#include "doc/CgatsScan.h"
+#include "form/FormState.h"
+#include "form/Toolkit.h"
 
 #include <algorithm>
 

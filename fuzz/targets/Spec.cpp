@@ -4,10 +4,10 @@
 
 #include "FuzzSupport.h"
 
-#include "Build.h"
-#include "FormState.h"
-#include "SpecBuilder.h"
-#include "Toolkit.h"
+#include "builders/Build.h"
+#include "builders/SpecBuilder.h"
+#include "form/FormState.h"
+#include "form/Toolkit.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -2,10 +2,10 @@
 
 #include "FuzzSupport.h"
 
-#include "Build.h"
-#include "FormState.h"
-#include "SmoothingBuilder.h"
-#include "Swatch.h"
+#include "builders/Build.h"
+#include "builders/SmoothingBuilder.h"
+#include "builders/Swatch.h"
+#include "form/FormState.h"
 
 #include <QDir>
 

@@ -4,8 +4,8 @@
 
 #include "FuzzSupport.h"
 
-#include "LineList.h"
-#include "LineTokenize.h"
+#include "doc/LineList.h"
+#include "doc/LineTokenize.h"
 
 namespace lumetra::fuzz {
 namespace {

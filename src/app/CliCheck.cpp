@@ -1,7 +1,7 @@
 // The preflight report on the command line: text for people, csv and json for scripts. Numbers
 // always take a full stop; line indices are 0-based, as in the window's panes.
 
-#include "CliCheck.h"
+#include "app/CliCheck.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

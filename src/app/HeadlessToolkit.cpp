@@ -1,6 +1,6 @@
-#include "HeadlessToolkit.h"
+#include "app/HeadlessToolkit.h"
 
-#include "Controls.h"
+#include "form/Controls.h"
 
 void HeadlessToolkit::print(const QString& text) {
     QString line = text;

@@ -10,20 +10,20 @@
 // only (check); 5 the preflight found errors (check; smooth and spec then write nothing without
 // --force).
 
-#include "Build.h"
-#include "BuildClock.h"
-#include "CliCheck.h"
-#include "Error.h"
-#include "FormState.h"
-#include "HeadlessToolkit.h"
-#include "Import.h"
-#include "MeasurementKind.h"
-#include "Preflight.h"
-#include "PreflightPdf.h"
-#include "SaveDocument.h"
-#include "SmoothingBuilder.h"
-#include "SpecBuilder.h"
-#include "Toolkit.h"
+#include "app/CliCheck.h"
+#include "app/HeadlessToolkit.h"
+#include "builders/Build.h"
+#include "builders/BuildClock.h"
+#include "builders/SaveDocument.h"
+#include "builders/SmoothingBuilder.h"
+#include "builders/SpecBuilder.h"
+#include "doc/Error.h"
+#include "form/FormState.h"
+#include "form/MeasurementKind.h"
+#include "form/Toolkit.h"
+#include "import/Import.h"
+#include "preflight/Preflight.h"
+#include "report/PreflightPdf.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

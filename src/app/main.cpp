@@ -1,5 +1,5 @@
-#include "Application.h"
-#include "unitUlvarTabbed.h"
+#include "ui/Application.h"
+#include "ui/unitUlvarTabbed.h"
 
 #include <QApplication>
 

@@ -1,4 +1,4 @@
-#include "BuildClock.h"
+#include "builders/BuildClock.h"
 
 const BuildClock& SystemBuildClock() {
     static const BuildClock clock{[] { return QDateTime::currentDateTime(); },

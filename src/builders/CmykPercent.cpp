@@ -1,8 +1,8 @@
-#include "CmykPercent.h"
+#include "builders/CmykPercent.h"
 
-#include "Error.h"
-#include "LineTokenize.h"
-#include "NumberText.h"
+#include "doc/Error.h"
+#include "doc/LineTokenize.h"
+#include "doc/NumberText.h"
 
 #include <algorithm>
 #include <array>

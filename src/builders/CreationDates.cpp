@@ -1,4 +1,4 @@
-#include "CreationDates.h"
+#include "builders/CreationDates.h"
 
 #include <QTime>
 

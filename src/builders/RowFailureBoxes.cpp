@@ -1,6 +1,6 @@
-#include "RowFailureBoxes.h"
+#include "builders/RowFailureBoxes.h"
 
-#include "Toolkit.h"
+#include "form/Toolkit.h"
 
 RowFailureBoxes::RowFailureBoxes(Toolkit& toolkit)
     : m_toolkit(toolkit), m_sumUp(toolkit.SumsUpRepeatedMessages()) {}

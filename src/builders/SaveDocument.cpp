@@ -3,13 +3,13 @@
 // (but for a Windows whose ANSI code page is UTF-8). A pane whose last line is empty therefore gives
 // a file whose every line ends in CR LF.
 
-#include "SaveDocument.h"
+#include "builders/SaveDocument.h"
 
-#include "CodePage1252.h"
-#include "Controls.h"
-#include "Error.h"
-#include "LineList.h"
-#include "Toolkit.h"
+#include "doc/CodePage1252.h"
+#include "doc/Error.h"
+#include "doc/LineList.h"
+#include "form/Controls.h"
+#include "form/Toolkit.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,8 +23,8 @@
 #include <cerrno>
 
 #ifdef Q_OS_WIN
+#include "doc/WindowsApi.h"
 #include <io.h>
-#include "WindowsApi.h"
 #else
 #include <fcntl.h>
 #include <pthread.h>

@@ -19,19 +19,19 @@
 // the numbering) and the next row tries the same patch line again; past the first few such rows
 // their boxes are summed up in one.
 
-#include "SmoothingBuilder.h"
+#include "builders/SmoothingBuilder.h"
 
-#include "Build.h"
-#include "BuildClock.h"
-#include "CreationDates.h"
-#include "FormState.h"
-#include "LineList.h"
-#include "RowFailureBoxes.h"
-#include "SaveDocument.h"
-#include "SmoothingRows.h"
-#include "SpectralBands.h"
-#include "Swatch.h"
-#include "Toolkit.h"
+#include "builders/Build.h"
+#include "builders/BuildClock.h"
+#include "builders/CreationDates.h"
+#include "builders/RowFailureBoxes.h"
+#include "builders/SaveDocument.h"
+#include "builders/SmoothingRows.h"
+#include "builders/Swatch.h"
+#include "doc/LineList.h"
+#include "doc/SpectralBands.h"
+#include "form/FormState.h"
+#include "form/Toolkit.h"
 
 namespace {
 

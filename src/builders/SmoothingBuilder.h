@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Build.h"
+#include "builders/Build.h"
 
 #include <QString>
 #include <QStringView>

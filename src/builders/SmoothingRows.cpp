@@ -1,9 +1,9 @@
-#include "SmoothingRows.h"
+#include "builders/SmoothingRows.h"
 
-#include "CmykPercent.h"
-#include "Error.h"
-#include "LineList.h"
-#include "LineTokenize.h"
+#include "builders/CmykPercent.h"
+#include "doc/Error.h"
+#include "doc/LineList.h"
+#include "doc/LineTokenize.h"
 
 namespace {
 

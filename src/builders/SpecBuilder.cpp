@@ -11,18 +11,18 @@
 // The build pumps events while it runs, so it reads the optimized document from its own copy; the
 // pane it fills and the progress bar are shared with whatever runs during a pump.
 
-#include "SpecBuilder.h"
+#include "builders/SpecBuilder.h"
 
-#include "Build.h"
-#include "BuildClock.h"
-#include "CreationDates.h"
-#include "Error.h"
-#include "FormState.h"
-#include "LineList.h"
-#include "LineTokenize.h"
-#include "RowFailureBoxes.h"
-#include "SaveDocument.h"
-#include "Toolkit.h"
+#include "builders/Build.h"
+#include "builders/BuildClock.h"
+#include "builders/CreationDates.h"
+#include "builders/RowFailureBoxes.h"
+#include "builders/SaveDocument.h"
+#include "doc/Error.h"
+#include "doc/LineList.h"
+#include "doc/LineTokenize.h"
+#include "form/FormState.h"
+#include "form/Toolkit.h"
 
 namespace {
 

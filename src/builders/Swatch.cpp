@@ -8,12 +8,12 @@
 // The marker lines are matched whole (letter case ignored) and the closing one is the first such
 // line anywhere in the file, before the opening one included.
 
-#include "Swatch.h"
+#include "builders/Swatch.h"
 
-#include "Error.h"
-#include "FormState.h"
-#include "IntegerText.h"
-#include "LineList.h"
+#include "doc/Error.h"
+#include "doc/IntegerText.h"
+#include "doc/LineList.h"
+#include "form/FormState.h"
 
 #include <QDir>
 #include <QFile>

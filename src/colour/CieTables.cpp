@@ -14,7 +14,7 @@
 // so the white, the sum of the weights, has Y = 100. The Lagrange coefficients at any wavelength add
 // up to 1, hence the white is exactly the 1 nm sum of S(l) cmf(l) over 360-780 nm, times k.
 
-#include "CieTables.h"
+#include "colour/CieTables.h"
 
 #include <QFile>
 

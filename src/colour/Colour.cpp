@@ -1,8 +1,8 @@
 // Conditions, spectra to XYZ and L*a*b*, and CIEDE2000; the weights come from CieTables.cpp, the
 // L*a*b* and the colour difference from LittleCMS.
 
-#include "Colour.h"
-#include "CieTables.h"
+#include "colour/Colour.h"
+#include "colour/CieTables.h"
 
 #include <lcms2.h>
 

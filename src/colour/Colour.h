@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SpectralBands.h"
+#include "doc/SpectralBands.h"
 
 #include <QString>
 

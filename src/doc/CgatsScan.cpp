@@ -18,12 +18,12 @@
 // and reads the second field of the NUMBER_OF_SETS and NUMBER_OF_FIELDS lines above BEGIN_DATA.
 // Nothing else of the header is read, and a marker on line 0 is never accepted.
 
-#include "CgatsScan.h"
+#include "doc/CgatsScan.h"
 
-#include "Error.h"
-#include "IntegerText.h"
-#include "LineList.h"
-#include "LineTokenize.h"
+#include "doc/Error.h"
+#include "doc/IntegerText.h"
+#include "doc/LineList.h"
+#include "doc/LineTokenize.h"
 
 #include <exception>
 

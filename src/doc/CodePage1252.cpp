@@ -1,10 +1,10 @@
-#include "CodePage1252.h"
+#include "doc/CodePage1252.h"
 
 #include <QByteArrayView>
 #include <QString>
 #include <QStringDecoder>
 
-#include "WindowsApi.h"
+#include "doc/WindowsApi.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "Error.h"
+#include "doc/Error.h"
 
 #include <cstring>
 #include <utility>
 
-#include "WindowsApi.h"
+#include "doc/WindowsApi.h"
 
 Error::Error(QString message) : m_message(std::move(message)), m_utf8(m_message.toUtf8()) {}
 

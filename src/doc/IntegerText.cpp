@@ -1,6 +1,6 @@
-#include "IntegerText.h"
+#include "doc/IntegerText.h"
 
-#include "Error.h"
+#include "doc/Error.h"
 
 #include <limits>
 

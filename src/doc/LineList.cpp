@@ -10,10 +10,10 @@
 // bytes (for ASCII, the file's own bytes). A load that fails keeps the old lines: they are replaced
 // only at the end.
 
-#include "LineList.h"
+#include "doc/LineList.h"
 
-#include "CodePage1252.h"
-#include "Error.h"
+#include "doc/CodePage1252.h"
+#include "doc/Error.h"
 
 #include <QBuffer>
 #include <QCollator>

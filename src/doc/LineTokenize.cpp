@@ -1,6 +1,6 @@
-#include "LineTokenize.h"
+#include "doc/LineTokenize.h"
 
-#include "LineList.h"
+#include "doc/LineList.h"
 
 QStringView TrimControlView(QStringView text) {
     qsizetype begin = 0;

@@ -1,4 +1,4 @@
-#include "NumberText.h"
+#include "doc/NumberText.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,4 +1,4 @@
-#include "SpectralBands.h"
+#include "doc/SpectralBands.h"
 
 static_assert(kSpectralLastNm == 730);
 

@@ -1,6 +1,6 @@
-#include "Controls.h"
+#include "form/Controls.h"
 
-#include "IntegerText.h"
+#include "doc/IntegerText.h"
 
 #include <cmath>
 #include <limits>

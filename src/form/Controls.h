@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LineList.h"
+#include "doc/LineList.h"
 
 #include <QString>
 #include <QtGlobal>

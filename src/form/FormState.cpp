@@ -1,4 +1,4 @@
-#include "FormState.h"
+#include "form/FormState.h"
 
 const char* const kSupportAddress = "support@lumetra.example";
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Controls.h"
+#include "form/Controls.h"
 
 // Every control of the main window as plain state, under the window's own names, with the
 // values the window starts with. The window (or a headless caller) owns one of these.

@@ -1,6 +1,6 @@
-#include "MeasurementKind.h"
+#include "form/MeasurementKind.h"
 
-#include "SpectralBands.h"
+#include "doc/SpectralBands.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "Toolkit.h"
+#include "form/Toolkit.h"
 
-#include "Error.h"
+#include "doc/Error.h"
 
 #include <QStringList>
 

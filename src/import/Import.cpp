@@ -8,14 +8,14 @@
 // Every import reads into a list of its own and touches the window only when it presents, so an
 // import started inside one of its pumps cannot disturb it.
 
-#include "Import.h"
+#include "import/Import.h"
 
-#include "CgatsScan.h"
-#include "Controls.h"
-#include "Error.h"
-#include "FormState.h"
-#include "LineList.h"
-#include "Toolkit.h"
+#include "doc/CgatsScan.h"
+#include "doc/Error.h"
+#include "doc/LineList.h"
+#include "form/Controls.h"
+#include "form/FormState.h"
+#include "form/Toolkit.h"
 
 #include <QFileInfo>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MeasurementKind.h"
+#include "form/MeasurementKind.h"
 
 #include <QString>
 

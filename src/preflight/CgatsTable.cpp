@@ -1,13 +1,13 @@
 // A CGATS document as a table: keyword lines, the field names of the data-format block, and the
 // data rows between BEGIN_DATA and END_DATA with their line indices.
 
-#include "CgatsTable.h"
+#include "preflight/CgatsTable.h"
 
-#include "Error.h"
-#include "IntegerText.h"
-#include "LineList.h"
-#include "LineTokenize.h"
-#include "NumberText.h"
+#include "doc/Error.h"
+#include "doc/IntegerText.h"
+#include "doc/LineList.h"
+#include "doc/LineTokenize.h"
+#include "doc/NumberText.h"
 
 namespace preflight {
 

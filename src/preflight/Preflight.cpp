@@ -8,16 +8,16 @@
 //  - a pair above 10: two different colours;
 //  - mean above 0.5 or a pair above 2: worth a look (instrument or condition differences).
 
-#include "Preflight.h"
+#include "preflight/Preflight.h"
 
-#include "Build.h"
-#include "CgatsTable.h"
-#include "Error.h"
-#include "FormState.h"
-#include "LineList.h"
-#include "SmoothingRows.h"
-#include "SpectralBands.h"
-#include "Swatch.h"
+#include "builders/Build.h"
+#include "builders/SmoothingRows.h"
+#include "builders/Swatch.h"
+#include "doc/Error.h"
+#include "doc/LineList.h"
+#include "doc/SpectralBands.h"
+#include "form/FormState.h"
+#include "preflight/CgatsTable.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PreflightReport.h"
+#include "preflight/PreflightReport.h"
 
 #include <optional>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Colour.h"
+#include "colour/Colour.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "ChartPainter.h"
+#include "report/ChartPainter.h"
 
-#include "SrgbColour.h"
+#include "report/SrgbColour.h"
 
 #include <QImage>
 #include <QPaintEngine>

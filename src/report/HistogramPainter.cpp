@@ -1,6 +1,6 @@
-#include "HistogramPainter.h"
+#include "report/HistogramPainter.h"
 
-#include "ReportText.h"
+#include "report/ReportText.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

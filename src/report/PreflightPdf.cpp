@@ -1,11 +1,11 @@
-#include "PreflightPdf.h"
+#include "report/PreflightPdf.h"
 
-#include "ChartPainter.h"
-#include "Error.h"
-#include "HistogramPainter.h"
-#include "Preflight.h"
-#include "ReportText.h"
-#include "SaveDocument.h"
+#include "builders/SaveDocument.h"
+#include "doc/Error.h"
+#include "preflight/Preflight.h"
+#include "report/ChartPainter.h"
+#include "report/HistogramPainter.h"
+#include "report/ReportText.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "SpectralPlotPainter.h"
+#include "report/SpectralPlotPainter.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "SrgbColour.h"
+#include "report/SrgbColour.h"
 
 #include <lcms2.h>
 

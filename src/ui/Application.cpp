@@ -1,6 +1,6 @@
-#include "Application.h"
+#include "ui/Application.h"
 
-#include "WindowsApi.h"
+#include "doc/WindowsApi.h"
 
 #include <QApplication>
 

@@ -1,4 +1,4 @@
-#include "CaptionTabBar.h"
+#include "ui/CaptionTabBar.h"
 
 #include <QIcon>
 #include <QPixmap>

@@ -1,6 +1,6 @@
-#include "ChartView.h"
+#include "ui/ChartView.h"
 
-#include "ReportText.h"
+#include "report/ReportText.h"
 
 #include <QHelpEvent>
 #include <QMouseEvent>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ChartPainter.h"
-#include "PreflightReport.h"
+#include "preflight/PreflightReport.h"
+#include "report/ChartPainter.h"
 
 #include <QList>
 #include <QWidget>

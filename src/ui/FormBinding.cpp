@@ -1,7 +1,7 @@
-#include "FormBinding.h"
+#include "ui/FormBinding.h"
 
-#include "LinePane.h"
-#include "ProgressRectangle.h"
+#include "ui/LinePane.h"
+#include "ui/ProgressRectangle.h"
 
 #include <QAbstractScrollArea>
 #include <QCheckBox>

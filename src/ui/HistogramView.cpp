@@ -1,4 +1,4 @@
-#include "HistogramView.h"
+#include "ui/HistogramView.h"
 
 #include <QPainter>
 

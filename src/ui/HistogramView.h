@@ -1,6 +1,6 @@
 #pragma once
 
-#include "HistogramPainter.h"
+#include "report/HistogramPainter.h"
 
 #include <QWidget>
 

@@ -1,4 +1,4 @@
-#include "LinePane.h"
+#include "ui/LinePane.h"
 
 #include <QApplication>
 #include <QClipboard>

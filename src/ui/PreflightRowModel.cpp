@@ -1,6 +1,6 @@
-#include "PreflightRowModel.h"
+#include "ui/PreflightRowModel.h"
 
-#include "ReportText.h"
+#include "report/ReportText.h"
 
 #include <QBrush>
 #include <QColor>

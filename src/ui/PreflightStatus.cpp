@@ -1,10 +1,10 @@
-#include "PreflightStatus.h"
+#include "ui/PreflightStatus.h"
 
-#include "FormState.h"
-#include "LinePane.h"
-#include "MeasurementKind.h"
-#include "Preflight.h"
-#include "PreflightWindow.h"
+#include "form/FormState.h"
+#include "form/MeasurementKind.h"
+#include "preflight/Preflight.h"
+#include "ui/LinePane.h"
+#include "ui/PreflightWindow.h"
 
 #include <QEvent>
 #include <QLabel>

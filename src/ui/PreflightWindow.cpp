@@ -1,16 +1,16 @@
-#include "PreflightWindow.h"
+#include "ui/PreflightWindow.h"
 
-#include "ChartView.h"
-#include "Controls.h"
-#include "HistogramView.h"
-#include "Preflight.h"
-#include "PreflightPdf.h"
-#include "PreflightRowModel.h"
-#include "ReportText.h"
-#include "SaveDocument.h"
-#include "SpectralPlotView.h"
-#include "SrgbColour.h"
-#include "Toolkit.h"
+#include "builders/SaveDocument.h"
+#include "form/Controls.h"
+#include "form/Toolkit.h"
+#include "preflight/Preflight.h"
+#include "report/PreflightPdf.h"
+#include "report/ReportText.h"
+#include "report/SrgbColour.h"
+#include "ui/ChartView.h"
+#include "ui/HistogramView.h"
+#include "ui/PreflightRowModel.h"
+#include "ui/SpectralPlotView.h"
 
 #include <QDateTime>
 #include <QHBoxLayout>

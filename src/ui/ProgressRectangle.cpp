@@ -1,4 +1,4 @@
-#include "ProgressRectangle.h"
+#include "ui/ProgressRectangle.h"
 
 #include <QLinearGradient>
 #include <QPainter>

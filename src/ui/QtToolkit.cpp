@@ -1,6 +1,6 @@
-#include "QtToolkit.h"
+#include "ui/QtToolkit.h"
 
-#include "Controls.h"
+#include "form/Controls.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>

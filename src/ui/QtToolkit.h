@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Toolkit.h"
+#include "form/Toolkit.h"
 
 #include <QPointer>
 #include <QStringList>

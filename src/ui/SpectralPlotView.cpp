@@ -1,4 +1,4 @@
-#include "SpectralPlotView.h"
+#include "ui/SpectralPlotView.h"
 
 #include <QPainter>
 

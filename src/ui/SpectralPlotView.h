@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SpectralPlotPainter.h"
+#include "report/SpectralPlotPainter.h"
 
 #include <QWidget>
 

@@ -1,6 +1,6 @@
-#include "WindowToolkit.h"
+#include "ui/WindowToolkit.h"
 
-#include "unitUlvarTabbed.h"
+#include "ui/unitUlvarTabbed.h"
 
 void WindowToolkit::ShowMessage(const QString& text) {
     if (m_window.m_closed)

@@ -1,6 +1,6 @@
-#include "browse.h"
+#include "ui/browse.h"
 
-#include "Toolkit.h"
+#include "form/Toolkit.h"
 
 void TMisc::Open(Toolkit& shell, const QString& sCommand) {
     shell.OpenAddress(sCommand);

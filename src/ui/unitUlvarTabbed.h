@@ -1,7 +1,7 @@
 #pragma once
 
-#include "FormState.h"
-#include "MeasurementKind.h"
+#include "form/FormState.h"
+#include "form/MeasurementKind.h"
 
 #include <QElapsedTimer>
 #include <QString>

@@ -1,11 +1,11 @@
 // lumetra-cli runs the window's own handlers: these tests run the binary and compare what it
 // prints and writes with what the handlers give through the scripted toolkit.
 
-#include "Build.h"
-#include "FormState.h"
-#include "Import.h"
 #include "ScriptedToolkit.h"
 #include "TestFiles.h"
+#include "builders/Build.h"
+#include "form/FormState.h"
+#include "import/Import.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "BuildClock.h"
-#include "LineList.h"
 #include "TestFiles.h"
+#include "builders/BuildClock.h"
+#include "doc/LineList.h"
 
 #include <QByteArray>
 #include <QDateTime>

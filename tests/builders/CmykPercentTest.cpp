@@ -1,6 +1,6 @@
-#include "CmykPercent.h"
+#include "builders/CmykPercent.h"
 #include "BuildTestSupport.h"
-#include "Error.h"
+#include "doc/Error.h"
 
 #include <QLocale>
 

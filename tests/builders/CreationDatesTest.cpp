@@ -1,6 +1,6 @@
-#include "CreationDates.h"
+#include "builders/CreationDates.h"
 #include "BuildTestSupport.h"
-#include "SaveDocument.h"
+#include "builders/SaveDocument.h"
 
 #include <gtest/gtest.h>
 

@@ -3,11 +3,11 @@
 // changes; the pane it fills, the progress bar and Timer end as the interrupted handler leaves them.
 
 #include "BuildTestSupport.h"
-#include "Error.h"
-#include "FormState.h"
-#include "Import.h"
 #include "ScriptedToolkit.h"
-#include "SpecBuilder.h"
+#include "builders/SpecBuilder.h"
+#include "doc/Error.h"
+#include "form/FormState.h"
+#include "import/Import.h"
 
 #include <gtest/gtest.h>
 

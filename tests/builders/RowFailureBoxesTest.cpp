@@ -2,14 +2,14 @@
 // first three failing rows show theirs, the rest are summed up in one box before the save dialog,
 // and the saved file is the one a build showing every box writes.
 
-#include "RowFailureBoxes.h"
-#include "Build.h"
-#include "BuildClock.h"
+#include "builders/RowFailureBoxes.h"
 #include "BuildTestSupport.h"
-#include "FormState.h"
 #include "ScriptedToolkit.h"
-#include "SmoothingBuilder.h"
-#include "SpecBuilder.h"
+#include "builders/Build.h"
+#include "builders/BuildClock.h"
+#include "builders/SmoothingBuilder.h"
+#include "builders/SpecBuilder.h"
+#include "form/FormState.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "SaveDocument.h"
+#include "builders/SaveDocument.h"
 #include "BuildTestSupport.h"
-#include "Controls.h"
-#include "Error.h"
 #include "ScriptedToolkit.h"
+#include "doc/Error.h"
+#include "form/Controls.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,7 +15,7 @@
 #include <thread>
 
 #ifdef Q_OS_WIN
-#include "WindowsApi.h"
+#include "doc/WindowsApi.h"
 #else
 #include <fcntl.h>
 #include <sys/resource.h>

@@ -1,9 +1,9 @@
-#include "SmoothingBuilder.h"
+#include "builders/SmoothingBuilder.h"
 #include "BuildTestSupport.h"
-#include "Error.h"
-#include "FormState.h"
-#include "SaveDocument.h"
 #include "ScriptedToolkit.h"
+#include "builders/SaveDocument.h"
+#include "doc/Error.h"
+#include "form/FormState.h"
 
 #include <gtest/gtest.h>
 

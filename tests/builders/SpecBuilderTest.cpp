@@ -1,8 +1,8 @@
-#include "SpecBuilder.h"
+#include "builders/SpecBuilder.h"
 #include "BuildTestSupport.h"
-#include "Error.h"
-#include "FormState.h"
 #include "ScriptedToolkit.h"
+#include "doc/Error.h"
+#include "form/FormState.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "Swatch.h"
+#include "builders/Swatch.h"
 #include "BuildTestSupport.h"
-#include "Error.h"
-#include "FormState.h"
+#include "doc/Error.h"
+#include "form/FormState.h"
 
 #include <gtest/gtest.h>
 

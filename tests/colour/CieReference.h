@@ -3,7 +3,7 @@
 // A second route to the tristimulus values, for the tests: the CIE tables read plainly from the
 // source tree, and sums over 1 nm instead of the library's 10 nm weights.
 
-#include "Colour.h"
+#include "colour/Colour.h"
 
 #include <QFile>
 #include <QList>

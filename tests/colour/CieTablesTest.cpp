@@ -1,4 +1,4 @@
-#include "CieTables.h"
+#include "colour/CieTables.h"
 
 #include <QCryptographicHash>
 #include <QFile>

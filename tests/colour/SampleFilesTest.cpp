@@ -1,6 +1,6 @@
-#include "Colour.h"
-#include "LineList.h"
-#include "LineTokenize.h"
+#include "colour/Colour.h"
+#include "doc/LineList.h"
+#include "doc/LineTokenize.h"
 
 #include <gtest/gtest.h>
 

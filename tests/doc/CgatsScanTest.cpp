@@ -1,7 +1,7 @@
-#include "CgatsScan.h"
-#include "IntegerText.h"
-#include "Error.h"
-#include "LineList.h"
+#include "doc/CgatsScan.h"
+#include "doc/Error.h"
+#include "doc/IntegerText.h"
+#include "doc/LineList.h"
 
 #include <gtest/gtest.h>
 

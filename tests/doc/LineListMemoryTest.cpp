@@ -2,9 +2,9 @@
 // far more memory than its size (a file of nothing but line breaks, of very short lines) is
 // refused, while real documents, large ones included, load as before.
 
-#include "Error.h"
 #include "TestFiles.h"
-#include "LineList.h"
+#include "doc/Error.h"
+#include "doc/LineList.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -1,7 +1,7 @@
-#include "LineList.h"
-#include "Error.h"
+#include "doc/LineList.h"
 #include "TestFiles.h"
-#include "WindowsApi.h"
+#include "doc/Error.h"
+#include "doc/WindowsApi.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -1,5 +1,5 @@
-#include "LineTokenize.h"
-#include "LineList.h"
+#include "doc/LineTokenize.h"
+#include "doc/LineList.h"
 
 #include <gtest/gtest.h>
 

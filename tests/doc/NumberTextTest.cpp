@@ -1,9 +1,9 @@
 // The integer and number readings shared by the CGATS scan, the number boxes, the swatch path, the
 // CMYK columns and the preflight: where their syntaxes part, one row each.
 
-#include "NumberText.h"
-#include "Error.h"
-#include "IntegerText.h"
+#include "doc/NumberText.h"
+#include "doc/Error.h"
+#include "doc/IntegerText.h"
 
 #include <gtest/gtest.h>
 

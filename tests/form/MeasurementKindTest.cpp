@@ -1,4 +1,4 @@
-#include "MeasurementKind.h"
+#include "form/MeasurementKind.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "Error.h"
+#include "form/Toolkit.h"
 #include "ScriptedToolkit.h"
-#include "Toolkit.h"
+#include "doc/Error.h"
 
 #include <gtest/gtest.h>
 

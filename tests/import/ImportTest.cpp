@@ -4,7 +4,7 @@
 
 #include "ImportTestSupport.h"
 
-#include "Error.h"
+#include "doc/Error.h"
 
 #include <QDir>
 #include <QFileDevice>

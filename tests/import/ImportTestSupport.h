@@ -3,12 +3,12 @@
 // Helpers shared by the import tests: fixture paths, files written on the fly, and views of what
 // the window shows, so a test can state "this did not change" in one comparison.
 
-#include "FormState.h"
-#include "Import.h"
-#include "LineList.h"
-#include "MeasurementKind.h"
 #include "ScriptedToolkit.h"
 #include "TestFiles.h"
+#include "doc/LineList.h"
+#include "form/FormState.h"
+#include "form/MeasurementKind.h"
+#include "import/Import.h"
 
 #include <QByteArray>
 #include <QFile>

@@ -2,17 +2,17 @@
 // file it finds wrong: "Cancel" ends the build as a cancelled save dialog does, "Save anyway"
 // writes the very bytes the build writes without the question.
 
-#include "Build.h"
 #include "BuildTestSupport.h"
-#include "CmykPercent.h"
-#include "FormState.h"
-#include "Import.h"
-#include "Preflight.h"
-#include "SaveDocument.h"
 #include "ScriptedToolkit.h"
-#include "SmoothingBuilder.h"
-#include "SpecBuilder.h"
-#include "Swatch.h"
+#include "builders/Build.h"
+#include "builders/CmykPercent.h"
+#include "builders/SaveDocument.h"
+#include "builders/SmoothingBuilder.h"
+#include "builders/SpecBuilder.h"
+#include "builders/Swatch.h"
+#include "form/FormState.h"
+#include "import/Import.h"
+#include "preflight/Preflight.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,14 +2,14 @@
 // from the sample files, breaks one thing, imports the result through the window's own handler
 // and checks that the preflight names it (and that the clean pair gives no finding at all).
 
-#include "Preflight.h"
+#include "preflight/Preflight.h"
 
 #include "BuildTestSupport.h"
-#include "Colour.h"
-#include "FormState.h"
-#include "Import.h"
-#include "LineList.h"
 #include "ScriptedToolkit.h"
+#include "colour/Colour.h"
+#include "doc/LineList.h"
+#include "form/FormState.h"
+#include "import/Import.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
-#include "ChartPainter.h"
-#include "HistogramPainter.h"
-#include "ReportText.h"
+#include "report/ChartPainter.h"
 #include "SampleReport.h"
-#include "SrgbColour.h"
+#include "report/HistogramPainter.h"
+#include "report/ReportText.h"
+#include "report/SrgbColour.h"
 
 #include <QImage>
 #include <QLocale>

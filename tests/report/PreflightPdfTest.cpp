@@ -1,7 +1,7 @@
-#include "PreflightPdf.h"
-#include "Preflight.h"
-#include "ReportText.h"
+#include "report/PreflightPdf.h"
 #include "SampleReport.h"
+#include "preflight/Preflight.h"
+#include "report/ReportText.h"
 
 #include <QDir>
 #include <QFile>

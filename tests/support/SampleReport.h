@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PreflightReport.h"
+#include "preflight/PreflightReport.h"
 
 // Hand-made preflight reports for tests, benchmarks and screenshots: a chart of CMYK steps,
 // spectra from a simple ink model, L*a*b* from them through LittleCMS, the L*a*b* file a hair

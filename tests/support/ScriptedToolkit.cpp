@@ -1,6 +1,6 @@
 #include "ScriptedToolkit.h"
 
-#include "Controls.h"
+#include "form/Controls.h"
 
 #include <QFileInfo>
 

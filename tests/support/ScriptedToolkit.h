@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Controls.h"
-#include "Toolkit.h"
+#include "form/Controls.h"
+#include "form/Toolkit.h"
 
 #include <QString>
 #include <QStringList>

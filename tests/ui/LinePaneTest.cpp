@@ -1,7 +1,7 @@
-#include "LinePane.h"
+#include "ui/LinePane.h"
 #include "ScriptedToolkit.h"
 #include "TestApp.h"
-#include "unitUlvarTabbed.h"
+#include "ui/unitUlvarTabbed.h"
 
 #include <QAction>
 #include <QApplication>

@@ -4,11 +4,11 @@
 // "reversed" reads the sample L*a*b* file with its data rows in reverse order: every row then
 // pairs two different patches.
 
-#include "Application.h"
-#include "PreflightStatus.h"
-#include "PreflightWindow.h"
 #include "ScriptedToolkit.h"
-#include "unitUlvarTabbed.h"
+#include "ui/Application.h"
+#include "ui/PreflightStatus.h"
+#include "ui/PreflightWindow.h"
+#include "ui/unitUlvarTabbed.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,14 +1,14 @@
-#include "PreflightWindow.h"
-#include "ChartView.h"
-#include "LinePane.h"
-#include "Preflight.h"
-#include "PreflightRowModel.h"
-#include "PreflightStatus.h"
-#include "ReportText.h"
+#include "ui/PreflightWindow.h"
 #include "SampleReport.h"
 #include "ScriptedToolkit.h"
-#include "SpectralPlotView.h"
-#include "unitUlvarTabbed.h"
+#include "preflight/Preflight.h"
+#include "report/ReportText.h"
+#include "ui/ChartView.h"
+#include "ui/LinePane.h"
+#include "ui/PreflightRowModel.h"
+#include "ui/PreflightStatus.h"
+#include "ui/SpectralPlotView.h"
+#include "ui/unitUlvarTabbed.h"
 
 #include <QApplication>
 #include <QCheckBox>

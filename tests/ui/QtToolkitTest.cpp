@@ -1,7 +1,7 @@
-#include "QtToolkit.h"
-#include "Controls.h"
+#include "ui/QtToolkit.h"
 #include "TestApp.h"
 #include "TestFiles.h"
+#include "form/Controls.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>

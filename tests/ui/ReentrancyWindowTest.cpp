@@ -5,7 +5,7 @@
 
 #include "ScriptedToolkit.h"
 #include "TestApp.h"
-#include "unitUlvarTabbed.h"
+#include "ui/unitUlvarTabbed.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #include "TestApp.h"
 
-#include "Application.h"
-#include "LinePane.h"
+#include "ui/Application.h"
+#include "ui/LinePane.h"
 
 #include <QApplication>
 #include <QDialog>

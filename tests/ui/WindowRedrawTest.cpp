@@ -2,9 +2,9 @@
 // current before every box and dialog and once the handler ends, every pump still handles the
 // pending events, and nothing the user types into a pane that lags behind its document is lost.
 
-#include "LinePane.h"
 #include "ScriptedToolkit.h"
-#include "unitUlvarTabbed.h"
+#include "ui/LinePane.h"
+#include "ui/unitUlvarTabbed.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>

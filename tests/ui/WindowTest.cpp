@@ -1,12 +1,12 @@
-#include "Application.h"
-#include "Error.h"
-#include "HelpPage.h"
-#include "LinePane.h"
-#include "MeasurementKind.h"
-#include "ProgressRectangle.h"
 #include "ScriptedToolkit.h"
 #include "TestApp.h"
-#include "unitUlvarTabbed.h"
+#include "doc/Error.h"
+#include "form/MeasurementKind.h"
+#include "ui/Application.h"
+#include "ui/HelpPage.h"
+#include "ui/LinePane.h"
+#include "ui/ProgressRectangle.h"
+#include "ui/unitUlvarTabbed.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -21,10 +21,10 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
-#include <QUrl>
 #include <QTest>
 #include <QTextDocument>
 #include <QTimer>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
