@@ -10,6 +10,8 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/CMYK/ DESTINATION CMYK FILES_MATCHING PA
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/help/ DESTINATION help PATTERN "CMakeLists.txt" EXCLUDE)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION .)
 install(FILES ${PROJECT_SOURCE_DIR}/src/colour/data/SOURCES.md DESTINATION licences RENAME CIE-tables.md)
+# Lumetra's own code is MIT-licensed (LICENSE); Lumetra.txt says which files the CIE's licence covers.
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION licences RENAME Lumetra-LICENSE.txt)
 install(FILES ${PROJECT_SOURCE_DIR}/share/debian/copyright DESTINATION licences RENAME Lumetra.txt)
 
 # The licences of what is shipped beside the program, gathered when its libraries were built.
