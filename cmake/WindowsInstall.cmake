@@ -1,7 +1,7 @@
 # Installs Lumetra for Windows into one folder, the way the portable zip and the installer hold it:
 #   lumetra.exe, lumetra-cli.exe, the Qt and MinGW DLLs they load, platforms\ and styles\ (the Qt
 #   plugins), CMYK\*.IccSwa, help\, bin\lumetra-cli.cmd (the folder the
-#   installer can put on PATH), README.md and licences\.
+#   installer can put on PATH), README.md with the docs\ it links to, and licences\.
 # The program reads the swatch files from .\CMYK, so it is started in this folder.
 
 install(TARGETS lumetra lumetra-cli RUNTIME DESTINATION .)
@@ -9,6 +9,8 @@ install(FILES ${PROJECT_SOURCE_DIR}/share/windows/lumetra-cli.cmd DESTINATION bi
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/CMYK/ DESTINATION CMYK FILES_MATCHING PATTERN "*.IccSwa")
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/help/ DESTINATION help PATTERN "CMakeLists.txt" EXCLUDE)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION .)
+# The pages README.md links to, so its links work in the unpacked folder too.
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/ DESTINATION docs)
 install(FILES ${PROJECT_SOURCE_DIR}/src/colour/data/SOURCES.md DESTINATION licences RENAME CIE-tables.md)
 # Lumetra's own code is MIT-licensed (LICENSE); Lumetra.txt says which files the CIE's licence covers.
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION licences RENAME Lumetra-LICENSE.txt)
