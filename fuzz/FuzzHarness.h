@@ -35,6 +35,9 @@ void SpecRows(const std::uint8_t* data, std::size_t size);
 // The user's whole road: three imports (spectral, L*a*b*, optimized from the input's three parts),
 // both builds, both saves.
 void Road(const std::uint8_t* data, std::size_t size);
+// The general CGATS reader on any bytes: an accepted document is a table of its text, a refused
+// one names a line.
+void CgatsReader(const std::uint8_t* data, std::size_t size);
 
 // The byte that separates the parts of a multi-part input (ASCII record separator).
 inline constexpr std::uint8_t kPartSeparator = 0x1E;

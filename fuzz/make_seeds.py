@@ -48,11 +48,12 @@ def main(out):
     documents = list(fixtures.values()) + list(samples.values())
     docs_layer = [p.read_bytes() for p in sorted((ROOT / "tests/data/doc").glob("*.txt"))]
 
-    seeds = {name: [] for name in ("lines", "tokenize", "scan", "import", "swatch", "smoothing", "spec", "road")}
+    seeds = {name: [] for name in ("lines", "tokenize", "scan", "import", "swatch", "smoothing", "spec", "road", "cgats")}
     for doc in documents:
         for v in variants(doc):
             seeds["lines"].append(v)
             seeds["scan"].append(v)
+            seeds["cgats"].append(v)
     seeds["lines"] += docs_layer
     for doc in documents + swatches:
         for line in doc.splitlines()[:12]:

@@ -1,0 +1,430 @@
+// CGATS as exports write it:
+//
+//   CGATS.17                          an identifier alone on the first line (or none at all)
+//   ORIGINATOR "i1Profiler"           keywords: a name, blanks or tabs, a value, quoted or not
+//   # comment                         "#" outside quotes runs to the end of the line
+//   BEGIN_DATA_FORMAT
+//   SAMPLE_ID  LAB_L  LAB_A  LAB_B    field names, on one line or several
+//   END_DATA_FORMAT
+//   BEGIN_DATA
+//   1  95.12  -0.53  2.01             one row a line
+//   END_DATA
+//
+// Cells are separated by tabs alone when the data format puts a tab between two names (then a
+// doubled tab is an empty cell and blanks may sit inside a value); otherwise by runs of blanks and
+// tabs, with double quotes around a value that holds blanks.
+
+#include "cgats/CgatsDocument.h"
+
+#include "doc/CodePage1252.h"
+#include "doc/NumberText.h"
+
+#include <QFile>
+#include <QHash>
+#include <QStringDecoder>
+
+#include <algorithm>
+
+namespace cgats {
+
+ReadError::ReadError(QString file, int line, QString reason)
+    : Error(line > 0 ? QStringLiteral("%1:%2: %3").arg(file).arg(line).arg(reason)
+                     : QStringLiteral("%1: %2").arg(file, reason)),
+      m_file(std::move(file)),
+      m_line(line), m_reason(std::move(reason)) {}
+
+namespace {
+
+bool isBlank(QChar c) {
+    return c == u' ' || c == u'\t';
+}
+
+QStringView trimBlanks(QStringView text) {
+    qsizetype b = 0, e = text.size();
+    while (b < e && isBlank(text[b]))
+        ++b;
+    while (e > b && isBlank(text[e - 1]))
+        --e;
+    return text.sliced(b, e - b);
+}
+
+bool isMarker(QStringView line, QStringView marker) {
+    return trimBlanks(line).compare(marker, Qt::CaseInsensitive) == 0;
+}
+
+// Where a comment starts ("#" at the start or after a blank, outside quotes), or the line's end.
+qsizetype commentStart(QStringView line) {
+    bool quoted = false;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        if (line[i] == u'"')
+            quoted = !quoted;
+        else if (!quoted && line[i] == u'#' && (i == 0 || isBlank(line[i - 1])))
+            return i;
+    }
+    return line.size();
+}
+
+QString decode(QByteArrayView bytes) {
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return QString::fromUtf8(bytes.sliced(3));
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+        QStringDecoder utf16(bytes.startsWith("\xFF\xFE") ? QStringConverter::Utf16LE
+                                                          : QStringConverter::Utf16BE);
+        return utf16(bytes.sliced(2));
+    }
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    QString text = utf8(bytes);
+    if (!utf8.hasError())
+        return text;
+    const auto& table = CodePage1252();
+    text.resize(bytes.size());
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        text[i] = QChar(table[static_cast<unsigned char>(bytes[i])]);
+    return text;
+}
+
+} // namespace
+
+// Reads one document, line by line, into a Document.
+class Reader {
+public:
+    Reader(QString text, const QString& file) {
+        m_doc.file = file;
+        m_doc.m_text = std::move(text);
+    }
+
+    Document read() {
+        readHeader();
+        readFormat();
+        readData();
+        checkDeclaredCounts();
+        findDecimalCommas();
+        return std::move(m_doc);
+    }
+
+private:
+    Document m_doc;
+    qsizetype m_pos = 0; // where the next line starts
+    int m_line = 0;      // the number of the line last read
+    int m_numberOfFieldsLine = 0;
+    int m_numberOfSetsLine = 0;
+    QHash<QString, int> m_firstLines; // the line where each keyword name (upper case) first stands
+
+    // The next line, without its break; false at the end. Lines are found as they are read, so a
+    // document costs its text and its cells, however many lines it has.
+    bool nextLine(QStringView& out) {
+        const QString& text = m_doc.m_text;
+        const qsizetype n = text.size();
+        if (m_pos > n || (m_pos == n && m_line > 0))
+            return false;
+        const qsizetype start = m_pos;
+        qsizetype i = start;
+        while (i < n && text[i] != u'\n' && text[i] != u'\r') {
+            if (text[i] == u'\0') {
+                ++m_line;
+                fail(QStringLiteral("a NUL character: this is not a text file"));
+            }
+            ++i;
+        }
+        out = QStringView(text).sliced(start, i - start);
+        ++m_line;
+        if (i < n && text[i] == u'\r' && i + 1 < n && text[i + 1] == u'\n')
+            ++i;
+        m_pos = i + 1;
+        return true;
+    }
+    [[noreturn]] void fail(const QString& reason) const { fail(m_line, reason); }
+    [[noreturn]] void fail(int line, const QString& reason) const {
+        throw ReadError(m_doc.file, std::max(line, 1), reason);
+    }
+    void warn(int line, const QString& text) { m_doc.warnings.append({line, text}); }
+
+    // Keywords, comments and the identifier, up to BEGIN_DATA_FORMAT.
+    void readHeader() {
+        bool first = true;
+        QStringView text;
+        while (nextLine(text)) {
+            if (isMarker(text, u"BEGIN_DATA_FORMAT"))
+                return;
+            if (isMarker(text, u"BEGIN_DATA"))
+                fail(QStringLiteral("BEGIN_DATA before any BEGIN_DATA_FORMAT: the fields are not named"));
+            const QStringView content = headerLine(text);
+            if (content.isEmpty())
+                continue;
+            qsizetype nameEnd = 0;
+            while (nameEnd < content.size() && !isBlank(content[nameEnd]))
+                ++nameEnd;
+            const QStringView name = content.first(nameEnd);
+            const QStringView value = trimBlanks(content.sliced(nameEnd));
+            if (first && value.isEmpty()) {
+                m_doc.identifier = name.toString();
+                first = false;
+                continue;
+            }
+            first = false;
+            addKeyword(name, value);
+        }
+        fail(QStringLiteral("no BEGIN_DATA_FORMAT: the file holds no CGATS table"));
+    }
+
+    // A header line less its comment (which is kept), trimmed.
+    QStringView headerLine(QStringView text) {
+        const qsizetype hash = commentStart(text);
+        if (hash < text.size())
+            m_doc.comments.append({m_line, text.sliced(hash + 1).trimmed().toString()});
+        return trimBlanks(text.first(hash));
+    }
+
+    void addKeyword(QStringView name, QStringView value) {
+        Keyword keyword{m_line, name.toString(), {}};
+        if (value.startsWith(u'"')) {
+            const qsizetype close = value.indexOf(u'"', 1);
+            if (close < 0) {
+                keyword.value = value.sliced(1).toString();
+                warn(keyword.line, QStringLiteral("%1: the quoted value has no closing quote").arg(keyword.name));
+            } else {
+                keyword.value = value.sliced(1, close - 1).toString();
+            }
+        } else {
+            keyword.value = value.toString();
+        }
+        const auto seen = m_firstLines.constFind(keyword.name.toUpper());
+        if (seen != m_firstLines.cend())
+            warn(keyword.line, QStringLiteral("%1 appears again (first on line %2); the last is used")
+                                   .arg(keyword.name)
+                                   .arg(*seen));
+        else
+            m_firstLines.insert(keyword.name.toUpper(), keyword.line);
+        if (keyword.name.compare(u"NUMBER_OF_FIELDS", Qt::CaseInsensitive) == 0)
+            m_numberOfFieldsLine = keyword.line;
+        if (keyword.name.compare(u"NUMBER_OF_SETS", Qt::CaseInsensitive) == 0)
+            m_numberOfSetsLine = keyword.line;
+        m_doc.keywords.append(std::move(keyword));
+    }
+
+    // The field names, up to END_DATA_FORMAT; decides how cells are separated.
+    void readFormat() {
+        m_doc.formatLine = m_line;
+        std::vector<std::pair<int, QStringView>> lines; // the lines that name fields
+        QStringView text;
+        for (;;) {
+            if (!nextLine(text))
+                fail(m_doc.formatLine, QStringLiteral("BEGIN_DATA_FORMAT without END_DATA_FORMAT"));
+            if (isMarker(text, u"END_DATA_FORMAT"))
+                break;
+            if (isMarker(text, u"BEGIN_DATA"))
+                fail(QStringLiteral("BEGIN_DATA inside the data format: END_DATA_FORMAT is missing"));
+            const QStringView content = trimBlanks(text.first(commentStart(text)));
+            if (content.isEmpty())
+                continue;
+            if (lines.size() > static_cast<size_t>(kMaxFields))
+                fail(QStringLiteral("more than %1 fields: not a measurement table").arg(kMaxFields));
+            lines.emplace_back(m_line, content);
+            if (content.contains(u'\t'))
+                m_doc.tabSeparated = true;
+        }
+        for (const auto& [number, content] : lines) {
+            std::vector<Document::Span> spans;
+            const qsizetype width = split(content, spans, kMaxFields + 1);
+            if (m_doc.fields.size() + width > kMaxFields)
+                fail(number, QStringLiteral("more than %1 fields: not a measurement table").arg(kMaxFields));
+            for (const auto& span : spans)
+                m_doc.fields.append(m_doc.m_text.sliced(span.start, span.length));
+        }
+        if (m_doc.fields.isEmpty())
+            fail(m_doc.formatLine, QStringLiteral("the data format names no fields"));
+    }
+
+    // Splits a line into cells as the data format says; returns how many cells the line holds
+    // (trailing empty cells of a tab-separated line not counted), and keeps the places of at most
+    // `keep` of them.
+    qsizetype split(QStringView content, std::vector<Document::Span>& spans, qsizetype keep) const {
+        const qsizetype offset = content.data() - m_doc.m_text.constData();
+        qsizetype count = 0;
+        auto add = [&](qsizetype start, qsizetype length) {
+            if (count < keep)
+                spans.push_back({static_cast<std::uint32_t>(offset + start), static_cast<std::uint32_t>(length)});
+            ++count;
+        };
+        const qsizetype n = content.size();
+        if (m_doc.tabSeparated) {
+            qsizetype nonEmpty = 0; // cells up to and including the last non-empty one
+            qsizetype start = 0;
+            for (qsizetype i = 0; i <= n; ++i) {
+                if (i < n && content[i] != u'\t')
+                    continue;
+                QStringView cell = trimBlanks(content.sliced(start, i - start));
+                if (cell.size() >= 2 && cell.startsWith(u'"') && cell.endsWith(u'"'))
+                    cell = cell.sliced(1, cell.size() - 2);
+                add(cell.data() - content.data(), cell.size());
+                if (!cell.isEmpty())
+                    nonEmpty = count;
+                start = i + 1;
+            }
+            if (static_cast<qsizetype>(spans.size()) > nonEmpty)
+                spans.resize(static_cast<size_t>(nonEmpty));
+            return nonEmpty;
+        }
+        qsizetype i = 0;
+        while (i < n) {
+            while (i < n && isBlank(content[i]))
+                ++i;
+            if (i >= n)
+                break;
+            if (content[i] == u'"') {
+                const qsizetype close = content.indexOf(u'"', i + 1);
+                const qsizetype stop = close < 0 ? n : close;
+                add(i + 1, stop - i - 1);
+                i = close < 0 ? n : close + 1;
+                continue;
+            }
+            const qsizetype start = i;
+            while (i < n && !isBlank(content[i]))
+                ++i;
+            add(start, i - start);
+        }
+        return count;
+    }
+
+    // The rows between BEGIN_DATA and END_DATA; a second table after them is left unread.
+    void readData() {
+        QStringView text;
+        for (;;) {
+            if (!nextLine(text))
+                fail(QStringLiteral("no BEGIN_DATA after the data format"));
+            if (isMarker(text, u"BEGIN_DATA"))
+                break;
+            const QStringView content = headerLine(text);
+            if (content.isEmpty())
+                continue;
+            qsizetype nameEnd = 0;
+            while (nameEnd < content.size() && !isBlank(content[nameEnd]))
+                ++nameEnd;
+            addKeyword(content.first(nameEnd), trimBlanks(content.sliced(nameEnd)));
+        }
+        const int begin = m_line;
+        const qsizetype width = m_doc.fields.size();
+        std::vector<Document::Span> spans;
+        while (nextLine(text)) {
+            if (isMarker(text, u"END_DATA")) {
+                noteLaterTables();
+                return;
+            }
+            const QStringView content = text.first(commentStart(text));
+            if (trimBlanks(content).isEmpty())
+                continue;
+            spans.clear();
+            const qsizetype count = split(content, spans, width);
+            if (count > width || (!m_doc.tabSeparated && count < width))
+                fail(QStringLiteral("%1 values, the data format names %2 fields").arg(count).arg(width));
+            while (static_cast<qsizetype>(spans.size()) < width) // trailing empty cells
+                spans.push_back({static_cast<std::uint32_t>(content.data() - m_doc.m_text.constData()), 0});
+            m_doc.m_cells.insert(m_doc.m_cells.end(), spans.begin(), spans.end());
+            m_doc.m_rowLines.push_back(m_line);
+        }
+        fail(begin, QStringLiteral("BEGIN_DATA without END_DATA"));
+    }
+
+    void noteLaterTables() {
+        QStringView text;
+        while (nextLine(text)) {
+            if (isMarker(text, u"BEGIN_DATA_FORMAT") || isMarker(text, u"BEGIN_DATA")) {
+                warn(m_line, QStringLiteral("a second table begins here; only the first is read"));
+                return;
+            }
+        }
+    }
+
+    void checkDeclaredCounts() {
+        if (const Keyword* k = m_doc.keyword(u"NUMBER_OF_FIELDS")) {
+            bool ok = false;
+            const int declared = k->value.toInt(&ok);
+            if (ok && declared != m_doc.fields.size())
+                warn(m_numberOfFieldsLine, QStringLiteral("NUMBER_OF_FIELDS says %1, the data format names %2 fields")
+                                               .arg(declared)
+                                               .arg(m_doc.fields.size()));
+        }
+        if (const Keyword* k = m_doc.keyword(u"NUMBER_OF_SETS")) {
+            bool ok = false;
+            const int declared = k->value.toInt(&ok);
+            if (ok && declared != m_doc.rowCount())
+                warn(m_numberOfSetsLine, QStringLiteral("NUMBER_OF_SETS says %1, the data holds %2 rows")
+                                             .arg(declared)
+                                             .arg(m_doc.rowCount()));
+        }
+    }
+
+    // Decimal commas are taken only when the data holds no decimal full stop at all: then "0,5" can
+    // only be a half, never two values or a name.
+    void findDecimalCommas() {
+        int firstCommaLine = 0;
+        const int width = static_cast<int>(m_doc.fields.size());
+        for (int r = 0; r < m_doc.rowCount(); ++r) {
+            for (int c = 0; c < width; ++c) {
+                const QStringView cell = m_doc.cell(r, c);
+                if (cell.contains(u'.') && ReadDecimalNumber(cell, kPreflightNumberSyntax))
+                    return;
+                if (firstCommaLine == 0 && cell.count(u',') == 1 && !cell.contains(u'.')) {
+                    QString dotted = cell.toString();
+                    dotted.replace(u',', u'.');
+                    if (ReadDecimalNumber(dotted, kPreflightNumberSyntax))
+                        firstCommaLine = m_doc.rowLine(r);
+                }
+            }
+        }
+        if (firstCommaLine > 0) {
+            m_doc.decimalComma = true;
+            warn(firstCommaLine, QStringLiteral("numbers are written with decimal commas; read as such"));
+        }
+    }
+};
+
+QStringView Document::cell(int row, int column) const {
+    const Span& s = m_cells[static_cast<size_t>(row) * static_cast<size_t>(fields.size()) + static_cast<size_t>(column)];
+    return QStringView(m_text).sliced(s.start, s.length);
+}
+
+std::optional<double> Document::number(int row, int column) const {
+    const QStringView text = cell(row, column);
+    if (!decimalComma)
+        return ReadDecimalNumber(text, kPreflightNumberSyntax);
+    QString dotted = text.toString();
+    dotted.replace(u',', u'.');
+    return ReadDecimalNumber(dotted, kPreflightNumberSyntax);
+}
+
+const Keyword* Document::keyword(QStringView name) const {
+    for (auto it = keywords.crbegin(); it != keywords.crend(); ++it)
+        if (it->name.compare(name, Qt::CaseInsensitive) == 0)
+            return &*it;
+    return nullptr;
+}
+
+int Document::column(QStringView name) const {
+    for (int i = 0; i < fields.size(); ++i)
+        if (fields[i].compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+Document ReadDocument(QByteArrayView bytes, const QString& file) {
+    if (bytes.size() > kMaxDocumentBytes)
+        throw ReadError(file, 0, QStringLiteral("larger than %1 MiB: not a measurement file")
+                                     .arg(kMaxDocumentBytes >> 20));
+    return Reader(decode(bytes), file).read();
+}
+
+Document ReadDocumentFile(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw ReadError(path, 0, ReasonText(f.errorString()));
+    if (f.size() > kMaxDocumentBytes)
+        throw ReadError(path, 0, QStringLiteral("larger than %1 MiB: not a measurement file")
+                                     .arg(kMaxDocumentBytes >> 20));
+    const QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError)
+        throw ReadError(path, 0, ReasonText(f.errorString()));
+    return ReadDocument(bytes, path);
+}
+
+} // namespace cgats

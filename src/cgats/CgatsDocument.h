@@ -1,0 +1,94 @@
+#pragma once
+
+#include "doc/Error.h"
+
+#include <QByteArrayView>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+// Any CGATS document an instrument or its software writes, read as a table: the identifier line,
+// the keywords, the comments, the field names and the data rows, every one with its line. It is
+// lenient where exports differ (tabs or blanks, quoted values holding tabs, a declared field count
+// that does not match) and says so; it refuses what cannot be read as a table, naming the line.
+// The road's own files keep their own strict reading; this one serves everything else.
+namespace cgats {
+
+// A line as editors count them, from 1; 0 when a remark concerns the whole file.
+struct Remark {
+    int line = 0;
+    QString text;
+};
+
+struct Keyword {
+    int line = 0;
+    QString name;
+    QString value; // without its quotes
+};
+
+// A document refused, with the line where reading stopped. message() is "FILE:LINE: reason".
+class ReadError : public Error {
+public:
+    ReadError(QString file, int line, QString reason);
+
+    const QString& file() const noexcept { return m_file; }
+    int line() const noexcept { return m_line; }
+    const QString& reason() const noexcept { return m_reason; }
+
+private:
+    QString m_file;
+    int m_line = 0;
+    QString m_reason;
+};
+
+class Document {
+public:
+    QString file;       // the name remarks and errors carry
+    QString identifier; // the first line when it is a word alone ("CGATS.17", "CTI3"); else empty
+    QList<Keyword> keywords; // in file order, repeats kept
+    QList<Remark> comments;  // "#" to the end of the line, outside quotes
+    QStringList fields;      // the data-format names; "" for an empty cell of a tab-separated format
+    int formatLine = 0;      // BEGIN_DATA_FORMAT
+    bool tabSeparated = false;
+    bool decimalComma = false; // every decimal number of the data is written with a comma
+    QList<Remark> warnings;    // read, but worth saying
+
+    int rowCount() const { return static_cast<int>(m_rowLines.size()); }
+    int rowLine(int row) const { return m_rowLines[static_cast<size_t>(row)]; }
+    QStringView cell(int row, int column) const;
+    // The cell as a finite number (decimal commas read as such when the file uses them), or none.
+    std::optional<double> number(int row, int column) const;
+
+    // The last keyword of the name (letter case ignored), or null.
+    const Keyword* keyword(QStringView name) const;
+    // The first field of the name (letter case ignored), or -1.
+    int column(QStringView name) const;
+
+private:
+    friend class Reader;
+    struct Span {
+        std::uint32_t start = 0;
+        std::uint32_t length = 0;
+    };
+    QString m_text;           // the decoded document; cells point into it
+    std::vector<Span> m_cells; // row by row, fields.size() a row
+    std::vector<int> m_rowLines;
+};
+
+// The largest document read (the decoded text and the cells' places stay below ten times it).
+inline constexpr qsizetype kMaxDocumentBytes = qsizetype(1) << 30;
+// More fields than any instrument writes: a document with more is not a measurement table.
+inline constexpr int kMaxFields = 4096;
+
+// Reads a document from its bytes: UTF-8 (with or without byte-order mark), UTF-16 with its
+// byte-order mark, else Windows-1252. Throws ReadError.
+Document ReadDocument(QByteArrayView bytes, const QString& file);
+// The same from a file; file() is the path as given.
+Document ReadDocumentFile(const QString& path);
+
+} // namespace cgats
