@@ -12,8 +12,8 @@ namespace lumetra::fuzz {
 
 void CgatsReader(const std::uint8_t* data, std::size_t size) {
     const QByteArray bytes = bytesOf(data, size);
-    // Lines as the reader counts them: CR LF, LF or CR end one; a last break starts none.
-    const qsizetype lines = std::max<qsizetype>(1, bytes.count('\n') + bytes.count('\r'));
+    // At most one line a break, and one after the last break (CR LF counts twice: an upper bound).
+    const qsizetype lines = bytes.count('\n') + bytes.count('\r') + 1;
     try {
         const cgats::Document doc = cgats::ReadDocument(bytes, QStringLiteral("fuzz.txt"));
         check(!doc.fields.isEmpty() && doc.fields.size() <= cgats::kMaxFields, "the fields are named",

@@ -1,0 +1,307 @@
+#include "measure/Conversion.h"
+
+#include "colour/Colour.h"
+#include "form/MeasurementKind.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace measure {
+
+namespace {
+
+// A reflectance, even of a fluorescent paper, stays far below this; a larger value is no
+// measurement (a misplaced column, an exponent gone wrong).
+constexpr double kLargestReflectance = 10.0;
+// Where the file's L*a*b* and the L*a*b* of its own spectra part, the file's are not D50/2°.
+constexpr double kLabAgreementDe00 = 0.5;
+
+QString fixed(double value, int decimals) {
+    QString text = QString::number(value, 'f', decimals);
+    // -0.00001 rounds to "-0.0000"; the road writes no negative zero.
+    if (text.startsWith(u'-') && text.count(u'0') == text.size() - 2)
+        text.remove(0, 1);
+    return text;
+}
+
+QString quotedValue(QString text) {
+    for (QChar& c : text)
+        if (c == u'"')
+            c = u'\'';
+        else if (c.unicode() < 0x20)
+            c = u' ';
+    return u'"' + text + u'"';
+}
+
+double number(const cgats::Document& doc, int row, int column) {
+    const std::optional<double> v = doc.number(row, column);
+    if (!v)
+        throw cgats::ReadError(doc.file, doc.rowLine(row),
+                               QStringLiteral("%1 is not a number: \"%2\"")
+                                   .arg(doc.fields[column], doc.cell(row, column).toString()));
+    return *v;
+}
+
+QString nmText(double nm) {
+    return QString::number(nm, 'g', 6);
+}
+
+// The bands must span 400–700 nm without a gap of more than 20 nm; outside that the end values are
+// repeated, with a warning.
+void checkCoverage(const cgats::Document& doc, const std::vector<Band>& bands, Conversion& out) {
+    const double first = bands.front().nm, last = bands.back().nm;
+    if (first > 400 || last < 700)
+        throw cgats::ReadError(doc.file, doc.formatLine,
+                               QStringLiteral("the spectral bands cover %1–%2 nm, not 400–700 nm")
+                                   .arg(nmText(first), nmText(last)));
+    for (size_t i = 0; i + 1 < bands.size(); ++i) {
+        const double a = bands[i].nm, b = bands[i + 1].nm;
+        if (b > 400 && a < 700 && b - a > 20)
+            throw cgats::ReadError(doc.file, doc.formatLine,
+                                   QStringLiteral("a gap of %1 nm between the bands at %2 and %3 nm")
+                                       .arg(nmText(b - a), nmText(a), nmText(b)));
+    }
+    QStringList repeated;
+    if (first > kSpectralFirstNm)
+        repeated << QStringLiteral("below %1 nm the value at %1 nm").arg(nmText(first));
+    if (last < kSpectralLastNm)
+        repeated << QStringLiteral("above %1 nm the value at %1 nm").arg(nmText(last));
+    if (!repeated.isEmpty())
+        out.warnings << QStringLiteral("the bands cover %1–%2 nm; %3 is repeated")
+                            .arg(nmText(first), nmText(last), repeated.join(QStringLiteral(", ")));
+}
+
+// One row's values at the road's bands: a band at the exact wavelength as it is, others linearly
+// between the two nearest, the ends repeated beyond the export's range.
+colour::Spectrum resampled(const std::vector<Band>& bands, const std::vector<double>& values) {
+    colour::Spectrum out{};
+    size_t k = 0;
+    for (int i = 0; i < kSpectralBandCount; ++i) {
+        const double nm = kSpectralFirstNm + i * kSpectralStepNm;
+        if (nm <= bands.front().nm) {
+            out[size_t(i)] = values.front();
+            continue;
+        }
+        if (nm >= bands.back().nm) {
+            out[size_t(i)] = values.back();
+            continue;
+        }
+        while (bands[k + 1].nm < nm)
+            ++k;
+        if (bands[k + 1].nm == nm) {
+            out[size_t(i)] = values[k + 1];
+            continue;
+        }
+        const double t = (nm - bands[k].nm) / (bands[k + 1].nm - bands[k].nm);
+        out[size_t(i)] = values[k] + t * (values[k + 1] - values[k]);
+    }
+    return out;
+}
+
+std::vector<colour::Spectrum> readSpectra(const cgats::Document& doc, const Columns& columns, Conversion& out) {
+    const std::vector<Band>& bands = columns.bands;
+    checkCoverage(doc, bands, out);
+    out.firstNm = bands.front().nm;
+    out.lastNm = bands.back().nm;
+    out.stepNm = bands.size() > 1 ? std::round((out.lastNm - out.firstNm) / double(bands.size() - 1) * 100) / 100 : 0;
+
+    std::vector<std::vector<double>> raw(size_t(doc.rowCount()), std::vector<double>(bands.size()));
+    double largest = 0;
+    for (int r = 0; r < doc.rowCount(); ++r)
+        for (size_t b = 0; b < bands.size(); ++b) {
+            raw[size_t(r)][b] = number(doc, r, bands[b].column);
+            largest = std::max(largest, raw[size_t(r)][b]);
+        }
+    // Percent or reflectance is the file's, never a row's: one dark row in percent stays percent.
+    const double scale = largest > 2 ? 0.01 : 1.0;
+    out.scale = largest > 2 ? QStringLiteral("percent") : QStringLiteral("reflectance");
+
+    std::vector<colour::Spectrum> spectra;
+    spectra.reserve(raw.size());
+    for (int r = 0; r < doc.rowCount(); ++r) {
+        for (size_t b = 0; b < bands.size(); ++b) {
+            double& v = raw[size_t(r)][b];
+            v *= scale;
+            if (std::abs(v) > kLargestReflectance)
+                throw cgats::ReadError(doc.file, doc.rowLine(r),
+                                       QStringLiteral("%1 is %2: no reflectance")
+                                           .arg(doc.fields[bands[b].column], doc.cell(r, bands[b].column).toString()));
+        }
+        spectra.push_back(resampled(bands, raw[size_t(r)]));
+    }
+    return spectra;
+}
+
+// The rows in the order they are written: by SAMPLE_ID when the IDs are exactly 1..N, else as the
+// file has them.
+std::vector<int> rowOrder(const cgats::Document& doc, const Columns& columns, Conversion& out) {
+    const int n = doc.rowCount();
+    std::vector<int> order(size_t(n), -1);
+    bool byId = columns.sampleId >= 0;
+    for (int r = 0; r < n && byId; ++r) {
+        bool ok = false;
+        const QStringView id = doc.cell(r, columns.sampleId);
+        const int value = id.toInt(&ok);
+        byId = ok && !id.startsWith(u'+') && !id.startsWith(u'-') && value >= 1 && value <= n &&
+               order[size_t(value - 1)] < 0;
+        if (byId)
+            order[size_t(value - 1)] = r;
+    }
+    if (byId) {
+        out.order = QStringLiteral("sample_id");
+        return order;
+    }
+    for (int r = 0; r < n; ++r)
+        order[size_t(r)] = r;
+    out.order = QStringLiteral("file");
+    if (n > 0)
+        out.warnings << (columns.sampleId >= 0
+                             ? QStringLiteral("the SAMPLE_IDs are not 1..%1 (the first is \"%2\"): rows kept in "
+                                              "file order and numbered 1..%1")
+                                   .arg(n)
+                                   .arg(doc.cell(0, columns.sampleId).toString())
+                             : QStringLiteral("no SAMPLE_ID column: rows numbered 1..%1 in file order").arg(n));
+    return order;
+}
+
+QString declaredCondition(const ConditionFound& c) {
+    if (c.illuminant.isEmpty() && c.observer.isEmpty())
+        return {};
+    return QStringLiteral("%1/%2°").arg(c.illuminant.isEmpty() ? QStringLiteral("D50") : c.illuminant,
+                                        c.observer.isEmpty() ? QStringLiteral("2") : c.observer);
+}
+
+std::vector<colour::Lab> readLab(const cgats::Document& doc, const Columns& columns) {
+    std::vector<colour::Lab> lab;
+    lab.reserve(size_t(doc.rowCount()));
+    for (int r = 0; r < doc.rowCount(); ++r)
+        lab.push_back({number(doc, r, columns.lab[0]), number(doc, r, columns.lab[1]), number(doc, r, columns.lab[2])});
+    return lab;
+}
+
+// The file's L*a*b* where they agree with its spectra under D50/2°, else the spectra's.
+std::vector<colour::Lab> chooseLab(const cgats::Document& doc, const Columns& columns,
+                                   const std::vector<colour::Spectrum>& spectra, Conversion& out) {
+    const colour::Condition d50{};
+    const colour::Xyz white = colour::WhitePoint(d50);
+    std::vector<colour::Lab> computed;
+    computed.reserve(spectra.size());
+    for (const colour::Spectrum& s : spectra)
+        computed.push_back(colour::XyzToLab(colour::SpectrumToXyz(s, d50), white));
+    if (!columns.hasLab()) {
+        out.labSource = QStringLiteral("spectra");
+        return computed;
+    }
+    std::vector<colour::Lab> file = readLab(doc, columns);
+    std::vector<double> de;
+    de.reserve(file.size());
+    for (size_t i = 0; i < file.size(); ++i)
+        de.push_back(colour::DeltaE00(file[i], computed[i]));
+    double median = 0;
+    if (!de.empty()) {
+        std::nth_element(de.begin(), de.begin() + std::ptrdiff_t(de.size() / 2), de.end());
+        median = de[de.size() / 2];
+    }
+    if (median <= kLabAgreementDe00) {
+        out.labSource = QStringLiteral("file");
+        return file;
+    }
+    out.labSource = QStringLiteral("spectra");
+    const QString declared = declaredCondition(out.condition);
+    out.warnings << (!declared.isEmpty() && declared != QStringLiteral("D50/2°")
+                         ? QStringLiteral("the file's L*a*b* are %1: L*a*b* computed from the spectra under D50/2°")
+                               .arg(declared)
+                         : QStringLiteral("the file's L*a*b* differ from its spectra by %1 ΔE00 (median): L*a*b* "
+                                          "computed from the spectra under D50/2°")
+                               .arg(fixed(median, 2)));
+    return computed;
+}
+
+QStringList header(const cgats::Document& doc, const Conversion& out, bool lab) {
+    QStringList lines{QStringLiteral("CGATS.17"), QStringLiteral("ORIGINATOR \"Lumetra\""),
+                      QStringLiteral("FILE_DESCRIPTOR %1").arg(quotedValue(QStringLiteral("Converted from ") +
+                                                                            SourceName(doc.file)))};
+    if (const cgats::Keyword* k = doc.keyword(u"INSTRUMENTATION"))
+        lines << QStringLiteral("INSTRUMENTATION %1").arg(quotedValue(k->value));
+    if (out.condition.m != Condition::Unknown)
+        lines << QStringLiteral("KEYWORD \"MEASUREMENT_CONDITION\"")
+              << QStringLiteral("MEASUREMENT_CONDITION \"%1\"").arg(ConditionName(out.condition.m));
+    if (lab)
+        lines << QStringLiteral("MEASUREMENT_SOURCE \"Illumination=D50 ObserverAngle=2\"");
+    return lines;
+}
+
+QStringList document(QStringList lines, int fields, const QString& formatLine, const QStringList& rows) {
+    lines << QStringLiteral("NUMBER_OF_FIELDS %1").arg(fields) << QStringLiteral("BEGIN_DATA_FORMAT") << formatLine
+          << QStringLiteral("END_DATA_FORMAT") << QStringLiteral("NUMBER_OF_SETS %1").arg(rows.size())
+          << QStringLiteral("BEGIN_DATA");
+    lines += rows;
+    lines << QStringLiteral("END_DATA");
+    return lines;
+}
+
+} // namespace
+
+QString SourceName(const QString& path) {
+    const qsizetype cut = std::max({path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'), path.lastIndexOf(u':')});
+    return path.sliced(cut + 1);
+}
+
+Conversion Convert(const cgats::Document& doc, const ConvertRequest& request) {
+    Conversion out;
+    const Columns columns = FindColumns(doc);
+    out.condition = FindCondition(doc);
+    const bool hasSpectra = !columns.bands.empty();
+    if (request.spectral && !hasSpectra)
+        throw cgats::ReadError(doc.file, doc.formatLine, QStringLiteral("no spectral columns"));
+    if (request.lab && !hasSpectra && !columns.hasLab())
+        throw cgats::ReadError(doc.file, doc.formatLine, QStringLiteral("no spectral or L*a*b* columns"));
+    if (doc.rowCount() == 0)
+        throw cgats::ReadError(doc.file, doc.formatLine, QStringLiteral("no data rows"));
+    out.rows = doc.rowCount();
+
+    const std::vector<colour::Spectrum> spectra = hasSpectra ? readSpectra(doc, columns, out)
+                                                             : std::vector<colour::Spectrum>{};
+    const std::vector<int> order = rowOrder(doc, columns, out);
+
+    if (request.spectral) {
+        QStringList rows;
+        rows.reserve(out.rows);
+        for (int i = 0; i < out.rows; ++i) {
+            QString row = QString::number(i + 1) + u' ';
+            for (double v : spectra[size_t(order[size_t(i)])])
+                row += fixed(v, 4) + u' ';
+            rows << row;
+        }
+        out.spectral = document(header(doc, out, false), kSpectralBandCount + 1, SpectralFormatLine(), rows);
+    }
+    if (request.lab) {
+        std::vector<colour::Lab> lab;
+        if (hasSpectra) {
+            lab = chooseLab(doc, columns, spectra, out);
+        } else {
+            lab = readLab(doc, columns);
+            out.labSource = QStringLiteral("file");
+            const QString declared = declaredCondition(out.condition);
+            if (!declared.isEmpty() && declared != QStringLiteral("D50/2°"))
+                out.warnings << QStringLiteral("the file's L*a*b* are %1 and it has no spectra to compute D50/2° "
+                                               "from: its L*a*b* are kept as they are")
+                                    .arg(declared);
+        }
+        QStringList rows;
+        rows.reserve(out.rows);
+        for (int i = 0; i < out.rows; ++i) {
+            const colour::Lab& v = lab[size_t(order[size_t(i)])];
+            rows << QStringLiteral("%1 %2 %3 %4 ").arg(i + 1).arg(fixed(v.L, 2), fixed(v.a, 2), fixed(v.b, 2));
+        }
+        out.lab = document(header(doc, out, true), 4, LabFormatLine(), rows);
+    }
+    QStringList read;
+    for (const cgats::Remark& w : doc.warnings)
+        read << QStringLiteral("line %1: %2").arg(w.line).arg(w.text);
+    out.warnings = read + out.warnings;
+    return out;
+}
+
+} // namespace measure
