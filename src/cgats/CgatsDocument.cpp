@@ -52,6 +52,14 @@ bool isMarker(QStringView line, QStringView marker) {
     return trimBlanks(line).compare(marker, Qt::CaseInsensitive) == 0;
 }
 
+// A header line's first word and the rest, trimmed.
+std::pair<QStringView, QStringView> keywordAndValue(QStringView content) {
+    qsizetype nameEnd = 0;
+    while (nameEnd < content.size() && !isBlank(content[nameEnd]))
+        ++nameEnd;
+    return {content.first(nameEnd), trimBlanks(content.sliced(nameEnd))};
+}
+
 // Where a comment starts ("#" at the start or after a blank, outside quotes), or the line's end.
 qsizetype commentStart(QStringView line) {
     bool quoted = false;
@@ -151,11 +159,7 @@ private:
             const QStringView content = headerLine(text);
             if (content.isEmpty())
                 continue;
-            qsizetype nameEnd = 0;
-            while (nameEnd < content.size() && !isBlank(content[nameEnd]))
-                ++nameEnd;
-            const QStringView name = content.first(nameEnd);
-            const QStringView value = trimBlanks(content.sliced(nameEnd));
+            const auto [name, value] = keywordAndValue(content);
             if (first && value.isEmpty()) {
                 m_doc.identifier = name.toString();
                 first = false;
@@ -297,10 +301,8 @@ private:
             const QStringView content = headerLine(text);
             if (content.isEmpty())
                 continue;
-            qsizetype nameEnd = 0;
-            while (nameEnd < content.size() && !isBlank(content[nameEnd]))
-                ++nameEnd;
-            addKeyword(content.first(nameEnd), trimBlanks(content.sliced(nameEnd)));
+            const auto [name, value] = keywordAndValue(content);
+            addKeyword(name, value);
         }
         const int begin = m_line;
         const qsizetype width = m_doc.fields.size();
