@@ -1,5 +1,6 @@
 // lumetra-cli's help: the list of commands, and each command's own usage and options.
 
+#include <QFile>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -84,7 +85,7 @@ TEST(CliHelp, ProgramHelpListsTheCommands) {
     const CliRun help = runCli({"--help"});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_TRUE(help.out.startsWith("Usage: lumetra-cli COMMAND [options]\n"
-                                    "   or: lumetra-cli help COMMAND\n"))
+                                    "   or: lumetra-cli help [COMMAND]\n"))
         << help.out.toStdString();
     const QString list =
         help.out.section(QStringLiteral("\nCommands:\n"), 1).section(QStringLiteral("\n\n"), 0, 0);
@@ -120,4 +121,35 @@ TEST(CliHelp, HelpForNoSuchCommandIsAUsageError) {
         EXPECT_EQ(r.err, row.err);
         EXPECT_EQ(r.out, "");
     }
+}
+
+// The manual page takes the program's --help as it is, but each command and its options are
+// written in share/man/lumetra-cli.h2m: one left out there would be missing from the page.
+TEST(CliHelp, ManualPageDescribesEveryCommandsOptions) {
+    QFile file(QStringLiteral(LUMETRA_SOURCE_DIR "/share/man/lumetra-cli.h2m"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString page = QString::fromUtf8(file.readAll());
+    const QString commands =
+        page.section(QStringLiteral("\n[COMMANDS]\n"), 1).section(QStringLiteral("\n["), 0, 0);
+    QStringList described;
+    for (const CommandRow& row : kCommands) {
+        SCOPED_TRACE(row.name);
+        const QString section =
+            commands.section(QStringLiteral(".SS %1\n").arg(row.name), 1).section(".SS ", 0, 0);
+        EXPECT_FALSE(section.isEmpty());
+        for (const QString& option : row.options) {
+            if (option == QLatin1String("help"))
+                continue;
+            const QString roff = QStringLiteral("\\fB\\-\\-%1\\fR").arg(QString(option).replace(u'-', "\\-"));
+            EXPECT_TRUE(section.contains(roff)) << roff.toStdString();
+        }
+    }
+    static const QRegularExpression heading(QStringLiteral("^\\.SS (\\S+)$"),
+                                            QRegularExpression::MultilineOption);
+    for (auto it = heading.globalMatch(commands); it.hasNext();)
+        described.append(it.next().captured(1));
+    QStringList expected;
+    for (const CommandRow& row : kCommands)
+        expected.append(row.name);
+    EXPECT_EQ(described, expected);
 }

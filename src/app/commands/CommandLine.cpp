@@ -69,7 +69,7 @@ QString overview(const Commands& commands) {
     text.remove(0, text.indexOf(u'\n') + 1);
     text.replace(QStringLiteral("%COMMANDS%"), list);
     return QStringLiteral("Usage: lumetra-cli COMMAND [options]\n"
-                          "   or: lumetra-cli help COMMAND\n") +
+                          "   or: lumetra-cli help [COMMAND]\n") +
            text;
 }
 
