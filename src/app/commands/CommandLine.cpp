@@ -35,20 +35,11 @@ QList<QCommandLineOption> allOptions(const Commands& commands) {
     return all;
 }
 
-const Command* find(const Commands& commands, const QString& name) {
+const Command* findCommand(const Commands& commands, const QString& name) {
     const auto found = std::find_if(commands.begin(), commands.end(),
                                     [&](const auto& command) { return command->name() == name; });
     return found == commands.end() ? nullptr : found->get();
 }
-
-const QString kDescription =
-    QStringLiteral("Imports CGATS measurement files and builds smoothing and spec files without a window.\n\n"
-                   "Commands:\n"
-                   "%COMMANDS%\n"
-                   "'lumetra-cli help COMMAND' or 'lumetra-cli COMMAND --help' shows the options of a\n"
-                   "command. OUT may be - for standard output. Exit status: 0 clean, 1 an input was\n"
-                   "rejected, the build stopped or the output could not be written, 2 usage, 3 written\n"
-                   "but rows were left out, 4 check found warnings only, 5 the check found errors.");
 
 // The program's own help: how to ask for a command's, and each command on one line.
 QString overview(const Commands& commands) {
@@ -61,13 +52,20 @@ QString overview(const Commands& commands) {
                     .arg(command->usage().constFirst(), -int(width), u' ')
                     .arg(command->summary());
     QCommandLineParser parser;
-    parser.setApplicationDescription(kDescription);
+    parser.setApplicationDescription(
+        QStringLiteral(
+            "Imports CGATS measurement files and builds smoothing and spec files without a window.\n\n"
+            "Commands:\n") +
+        list +
+        QStringLiteral("\n'lumetra-cli help COMMAND' or 'lumetra-cli COMMAND --help' shows the options of a\n"
+                       "command. OUT may be - for standard output. Exit status: 0 clean, 1 an input was\n"
+                       "rejected, the build stopped or the output could not be written, 2 usage, 3 written\n"
+                       "but rows were left out, 4 check found warnings only, 5 the check found errors."));
     parser.addHelpOption();
     parser.addVersionOption();
     QString text = parser.helpText();
     // Qt's usage line names the program as it was started; ours names the commands.
     text.remove(0, text.indexOf(u'\n') + 1);
-    text.replace(QStringLiteral("%COMMANDS%"), list);
     return QStringLiteral("Usage: lumetra-cli COMMAND [options]\n"
                           "   or: lumetra-cli help [COMMAND]\n") +
            text;
@@ -84,7 +82,7 @@ ExitCode printHelp(const Commands& commands, const QStringList& args) {
         PrintOut(overview(commands));
         return ExitCode::Ok;
     }
-    if (const Command* command = find(commands, topic.constFirst())) {
+    if (const Command* command = findCommand(commands, topic.constFirst())) {
         PrintOut(command->helpText());
         return ExitCode::Ok;
     }
@@ -115,15 +113,17 @@ ExitCode RunCommandLine(const QStringList& arguments) {
     if (!parser.parse(arguments))
         return UsageError(parser.errorText());
     const QStringList args = parser.positionalArguments();
-    if (parser.isSet(help) || args.value(0) == kHelp)
+    if (parser.isSet(help))
         return printHelp(commands, args);
     if (parser.isSet(version)) {
         PrintOut(QStringLiteral("lumetra-cli %1\n").arg(QCoreApplication::applicationVersion()));
         return ExitCode::Ok;
     }
+    if (args.value(0) == kHelp)
+        return printHelp(commands, args);
     if (args.isEmpty())
         return UsageError(QStringLiteral("no command given"));
-    const Command* command = find(commands, args.constFirst());
+    const Command* command = findCommand(commands, args.constFirst());
     if (!command)
         return UsageError(QStringLiteral("unknown command '%1'").arg(args.constFirst()));
     for (const QCommandLineOption& option : options)
