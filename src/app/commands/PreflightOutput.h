@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/commands/ExitCode.h"
 #include "preflight/PreflightReport.h"
 
 #include <QByteArray>
@@ -18,9 +19,7 @@ QByteArray FormatReport(const preflight::PreflightReport& report, ReportFormat f
 // building.
 QByteArray FindingLines(const preflight::PreflightReport& report);
 
-// 0 clean, 4 warnings only, 5 errors.
-int PreflightExit(const preflight::PreflightReport& report);
-constexpr int kExitWarnings = 4;
-constexpr int kExitErrors = 5;
+// Ok, Warnings (warnings only) or PreflightErrors.
+ExitCode PreflightExit(const preflight::PreflightReport& report);
 
 } // namespace cli

@@ -1,4 +1,4 @@
-#include "app/HeadlessToolkit.h"
+#include "app/commands/HeadlessToolkit.h"
 
 #include "form/Controls.h"
 

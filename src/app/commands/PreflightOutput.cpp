@@ -1,7 +1,7 @@
 // The preflight report on the command line: text for people, csv and json for scripts. Numbers
 // always take a full stop; line indices are 0-based, as in the window's panes.
 
-#include "app/CliCheck.h"
+#include "app/commands/PreflightOutput.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -210,12 +210,12 @@ QByteArray FindingLines(const PreflightReport& report) {
     return out;
 }
 
-int PreflightExit(const PreflightReport& report) {
+ExitCode PreflightExit(const PreflightReport& report) {
     if (report.count(Severity::Error) > 0)
-        return kExitErrors;
+        return ExitCode::PreflightErrors;
     if (report.count(Severity::Warning) > 0)
-        return kExitWarnings;
-    return 0;
+        return ExitCode::Warnings;
+    return ExitCode::Ok;
 }
 
 } // namespace cli

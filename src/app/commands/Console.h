@@ -1,0 +1,26 @@
+#pragma once
+
+#include "app/commands/ExitCode.h"
+
+#include <QByteArray>
+#include <QString>
+
+// lumetra-cli's standard streams: what every command prints goes through here.
+namespace cli {
+
+// Before anything is printed: the streams take bytes as they are (no CR LF translation on
+// Windows), a stream the caller closed cannot be taken by a file opened later, and a reader that
+// goes away gives a reported error instead of a silent death (POSIX).
+void PrepareStandardStreams();
+
+void PrintOut(const QString& text);
+void PrintErr(const QByteArray& bytes);
+
+// "lumetra-cli: MESSAGE" and where to find help, on standard error; returns ExitCode::Usage.
+ExitCode UsageError(const QString& message);
+
+// Writes all of bytes to standard output. A failed write, or a reader that has gone, ends with one
+// line on standard error and false.
+bool WriteStandardOutput(const QByteArray& bytes);
+
+} // namespace cli
