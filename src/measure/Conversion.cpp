@@ -218,7 +218,7 @@ std::vector<colour::Lab> chooseLab(const cgats::Document& doc, const Columns& co
     return computed;
 }
 
-QStringList header(const cgats::Document& doc, const Conversion& out, bool lab) {
+QStringList header(const cgats::Document& doc, const Conversion& out) {
     QStringList lines{QStringLiteral("CGATS.17"), QStringLiteral("ORIGINATOR \"Lumetra\""),
                       QStringLiteral("FILE_DESCRIPTOR %1").arg(quotedValue(QStringLiteral("Converted from ") +
                                                                             SourceName(doc.file)))};
@@ -227,8 +227,9 @@ QStringList header(const cgats::Document& doc, const Conversion& out, bool lab) 
     if (out.condition.m != Condition::Unknown)
         lines << QStringLiteral("KEYWORD \"MEASUREMENT_CONDITION\"")
               << QStringLiteral("MEASUREMENT_CONDITION \"%1\"").arg(ConditionName(out.condition.m));
-    if (lab)
-        lines << QStringLiteral("MEASUREMENT_SOURCE \"Illumination=D50 ObserverAngle=2\"");
+    // Both documents carry it: the road pairs their rows by line, so the two headers must be equally
+    // long.
+    lines << QStringLiteral("MEASUREMENT_SOURCE \"Illumination=D50 ObserverAngle=2\"");
     return lines;
 }
 
@@ -274,7 +275,7 @@ Conversion Convert(const cgats::Document& doc, const ConvertRequest& request) {
                 row += fixed(v, 4) + u' ';
             rows << row;
         }
-        out.spectral = document(header(doc, out, false), kSpectralBandCount + 1, SpectralFormatLine(), rows);
+        out.spectral = document(header(doc, out), kSpectralBandCount + 1, SpectralFormatLine(), rows);
     }
     if (request.lab) {
         std::vector<colour::Lab> lab;
@@ -295,7 +296,7 @@ Conversion Convert(const cgats::Document& doc, const ConvertRequest& request) {
             const colour::Lab& v = lab[size_t(order[size_t(i)])];
             rows << QStringLiteral("%1 %2 %3 %4 ").arg(i + 1).arg(fixed(v.L, 2), fixed(v.a, 2), fixed(v.b, 2));
         }
-        out.lab = document(header(doc, out, true), 4, LabFormatLine(), rows);
+        out.lab = document(header(doc, out), 4, LabFormatLine(), rows);
     }
     QStringList read;
     for (const cgats::Remark& w : doc.warnings)

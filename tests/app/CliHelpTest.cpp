@@ -41,6 +41,8 @@ const CommandRow kCommands[] = {
      "Usage: lumetra-cli check --spectral FILE --lab FILE [options]\n"
      "   or: lumetra-cli check --optimized FILE [options]\n",
      {"spectral", "lab", "unscrambled", "swatch-dir", "optimized", "format", "condition", "report", "help"}},
+    {"convert", "Usage: lumetra-cli convert EXPORT --spectral-out FILE --lab-out FILE [options]\n",
+     {"spectral-out", "lab-out", "format", "help"}},
 };
 
 } // namespace

@@ -64,7 +64,8 @@ cgats::Document read(const QString& text) {
 // The road's documents as they must come out for the sample rows in order 1..kRows.
 QStringList expectedSpectral(const QStringList& header) {
     QStringList lines = header;
-    lines << QStringLiteral("NUMBER_OF_FIELDS 37") << QStringLiteral("BEGIN_DATA_FORMAT") << SpectralFormatLine()
+    lines << QStringLiteral("MEASUREMENT_SOURCE \"Illumination=D50 ObserverAngle=2\"")
+          << QStringLiteral("NUMBER_OF_FIELDS 37") << QStringLiteral("BEGIN_DATA_FORMAT") << SpectralFormatLine()
           << QStringLiteral("END_DATA_FORMAT") << QStringLiteral("NUMBER_OF_SETS %1").arg(kRows)
           << QStringLiteral("BEGIN_DATA");
     for (int r = 0; r < kRows; ++r)
@@ -130,6 +131,8 @@ TEST(Conversion, XRiteExportInReverseOrderComesOutAsTheSampleItself) {
     EXPECT_EQ(c.lab, expectedLab(kHeaderXRite));
     expectRoadAccepts(c.spectral, SpectralFormatLine());
     expectRoadAccepts(c.lab, LabFormatLine());
+    // The road pairs the two files' rows by line.
+    EXPECT_EQ(c.spectral.indexOf(QStringLiteral("BEGIN_DATA")), c.lab.indexOf(QStringLiteral("BEGIN_DATA")));
 }
 
 TEST(Conversion, I1ProfilerTabsAndLayoutIdsKeepFileOrderRenumbered) {
@@ -214,7 +217,7 @@ TEST(Conversion, BandsAreResampledAndNarrowRangesExtended) {
     QString row = QStringLiteral("1 ");
     for (int nm = 380; nm <= 730; nm += 10)
         row += QString::number(nm / 1000.0, 'f', 4) + u' ';
-    EXPECT_EQ(a.spectral[9], row);
+    EXPECT_EQ(a.spectral[10], row);
 
     // 400–700 nm only: the ends are repeated, and said so.
     const QString narrow = QStringLiteral("CGATS.17\nBEGIN_DATA_FORMAT\nSAMPLE_ID ") +
@@ -226,7 +229,7 @@ TEST(Conversion, BandsAreResampledAndNarrowRangesExtended) {
                                                      "above 700 nm the value at 700 nm is repeated")});
     const QStringList s = sample().spectra[0];
     const QStringList expected = QStringList{s[2], s[2]} + s.mid(2, 31) + QStringList{s[32], s[32], s[32]};
-    EXPECT_EQ(n.spectral[9], QStringLiteral("1 ") + expected.join(u' ') + u' ');
+    EXPECT_EQ(n.spectral[10], QStringLiteral("1 ") + expected.join(u' ') + u' ');
 }
 
 TEST(Conversion, LabOnlyExportGivesTheLabDocumentAlone) {

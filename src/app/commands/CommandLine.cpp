@@ -1,6 +1,7 @@
 #include "app/commands/CommandLine.h"
 
 #include "app/commands/CheckCommand.h"
+#include "app/commands/ConvertCommand.h"
 #include "app/commands/Console.h"
 #include "app/commands/ScanCommand.h"
 #include "app/commands/SmoothCommand.h"
@@ -100,6 +101,7 @@ Commands AllCommands() {
     commands.push_back(std::make_unique<SmoothCommand>());
     commands.push_back(std::make_unique<SpecCommand>());
     commands.push_back(std::make_unique<CheckCommand>());
+    commands.push_back(std::make_unique<ConvertCommand>());
     return commands;
 }
 

@@ -1,0 +1,116 @@
+#include "app/commands/ConvertCommand.h"
+
+#include "app/commands/Console.h"
+#include "builders/SaveDocument.h"
+#include "cgats/CgatsDocument.h"
+#include "doc/LineList.h"
+#include "measure/Conversion.h"
+
+#include <QCommandLineParser>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace cli {
+
+namespace {
+
+QString nm(double value) {
+    return QString::number(value, 'g', 6);
+}
+
+QString summaryText(const measure::Conversion& c, const QString& file) {
+    QString text = QStringLiteral("%1: %2 rows").arg(measure::SourceName(file)).arg(c.rows);
+    if (!c.scale.isEmpty())
+        text += QStringLiteral(", bands %1–%2 nm every %3 nm (%4)").arg(nm(c.firstNm), nm(c.lastNm), nm(c.stepNm), c.scale);
+    text += QStringLiteral(", condition %1").arg(measure::ConditionName(c.condition.m));
+    if (!c.condition.from.isEmpty())
+        text += QStringLiteral(" from %1").arg(c.condition.from);
+    if (!c.labSource.isEmpty())
+        text += c.labSource == QLatin1String("file") ? QStringLiteral(", L*a*b* from the file")
+                                                      : QStringLiteral(", L*a*b* computed from the spectra (D50/2°)");
+    text += c.order == QLatin1String("sample_id") ? QStringLiteral(", rows in SAMPLE_ID order\n")
+                                                   : QStringLiteral(", rows in file order\n");
+    for (const QString& w : c.warnings)
+        text += QStringLiteral("warning: %1\n").arg(w);
+    return text;
+}
+
+QString summaryJson(const measure::Conversion& c) {
+    QJsonObject bands;
+    bands.insert(QStringLiteral("first"), c.firstNm);
+    bands.insert(QStringLiteral("last"), c.lastNm);
+    bands.insert(QStringLiteral("step"), c.stepNm);
+    QJsonObject condition;
+    condition.insert(QStringLiteral("m"), measure::ConditionName(c.condition.m));
+    condition.insert(QStringLiteral("illuminant"), c.condition.illuminant);
+    condition.insert(QStringLiteral("observer"), c.condition.observer);
+    QJsonObject o;
+    o.insert(QStringLiteral("rows"), c.rows);
+    o.insert(QStringLiteral("bands"), c.scale.isEmpty() ? QJsonValue() : QJsonValue(bands));
+    o.insert(QStringLiteral("scale"), c.scale.isEmpty() ? QJsonValue() : QJsonValue(c.scale));
+    o.insert(QStringLiteral("lab_source"), c.labSource.isEmpty() ? QJsonValue() : QJsonValue(c.labSource));
+    o.insert(QStringLiteral("order"), c.order);
+    o.insert(QStringLiteral("condition"), condition);
+    o.insert(QStringLiteral("warnings"), QJsonArray::fromStringList(c.warnings));
+    return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Indented));
+}
+
+QByteArray bytesOf(const QStringList& lines) {
+    LineList list;
+    list.setLines(lines);
+    return EncodeDocument(list);
+}
+
+} // namespace
+
+ConvertCommand::ConvertCommand()
+    : Command(QStringLiteral("convert"), QStringLiteral("turn an instrument's export into the road's pair"),
+              {QStringLiteral("convert EXPORT --spectral-out FILE --lab-out FILE")},
+              QStringLiteral("Reads a CGATS export of any instrument or program (tabs or blanks, any band\n"
+                             "names, percent or reflectance, 380-780 nm or 400-700 nm) and writes the\n"
+                             "spectral and L*a*b* files the road's import accepts. Prints what it\n"
+                             "recognised and every change it made; a file it cannot convert is named with\n"
+                             "its line. Exit status: 0 converted, 4 converted with warnings, 1 not\n"
+                             "converted, 2 usage.")),
+      m_spectralOut(QStringLiteral("spectral-out"), QStringLiteral("Where to write the spectral file."),
+                    QStringLiteral("file")),
+      m_labOut(QStringLiteral("lab-out"), QStringLiteral("Where to write the L*a*b* file."), QStringLiteral("file")),
+      m_format(QStringLiteral("format"), QStringLiteral("What it prints: text (default) or json."),
+               QStringLiteral("format"), QStringLiteral("text")) {
+    addOptions({m_spectralOut, m_labOut, m_format});
+    addArgument(QStringLiteral("EXPORT"), QStringLiteral("The instrument's CGATS export."));
+}
+
+ExitCode ConvertCommand::run(const QCommandLineParser& parsed, const QStringList& arguments) const {
+    if (arguments.size() != 1)
+        return UsageError(QStringLiteral("convert takes one EXPORT"));
+    const QString format = parsed.value(m_format);
+    if (format != QLatin1String("text") && format != QLatin1String("json"))
+        return UsageError(QStringLiteral("unknown format '%1'").arg(format));
+    const measure::ConvertRequest request{.spectral = parsed.isSet(m_spectralOut), .lab = parsed.isSet(m_labOut)};
+    if (!request.spectral && !request.lab)
+        return UsageError(QStringLiteral("convert needs --spectral-out, --lab-out or both"));
+
+    measure::Conversion converted;
+    try {
+        converted = measure::Convert(cgats::ReadDocumentFile(arguments.at(0)), request);
+    } catch (const cgats::ReadError& e) {
+        PrintErr(QStringLiteral("lumetra-cli: %1\n").arg(e.message()).toUtf8());
+        return ExitCode::Failed;
+    }
+    // Both documents are made before either is written; each is written whole or not at all.
+    try {
+        if (request.spectral)
+            WriteDocumentFile(parsed.value(m_spectralOut), bytesOf(converted.spectral));
+        if (request.lab)
+            WriteDocumentFile(parsed.value(m_labOut), bytesOf(converted.lab));
+    } catch (const Error& e) {
+        PrintErr(QStringLiteral("lumetra-cli: %1\n").arg(e.message()).toUtf8());
+        return ExitCode::Failed;
+    }
+    PrintOut(format == QLatin1String("json") ? summaryJson(converted) : summaryText(converted, arguments.at(0)));
+    return converted.warnings.isEmpty() ? ExitCode::Ok : ExitCode::Warnings;
+}
+
+} // namespace cli
