@@ -170,6 +170,19 @@ TEST(CliCheck, SpecWritesNothingOnErrorsUnlessForced) {
     EXPECT_TRUE(QFile::exists(out)) << forced.err.toStdString();
 }
 
+// A relative report name is the folder's the command runs in, as every other file name, also when
+// --swatch-dir names another folder.
+TEST(CliCheck, RelativeReportNameStaysInTheWorkingFolder) {
+    QTemporaryDir dir;
+    const CliRun r = runCli({QStringLiteral("check"), QStringLiteral("--spectral"), kSpectral, QStringLiteral("--lab"),
+                             kLab, QStringLiteral("--swatch-dir"), QStringLiteral(LUMETRA_SOURCE_DIR),
+                             QStringLiteral("--report"), QStringLiteral("relative-report.pdf")},
+                            dir.path());
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("relative-report.pdf"))));
+    EXPECT_FALSE(QFile::exists(QStringLiteral(LUMETRA_SOURCE_DIR "/relative-report.pdf")));
+}
+
 TEST(CliCheck, ReportIsWrittenAsAPdf) {
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("report.pdf"));

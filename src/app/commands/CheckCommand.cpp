@@ -55,6 +55,9 @@ ExitCode CheckCommand::run(const QCommandLineParser& parsed, const QStringList& 
     if (!pair && (parsed.isSet(m_pair.unscrambled) || parsed.isSet(m_pair.swatchDir)))
         return UsageError(QStringLiteral("--unscrambled and --swatch-dir apply to a pair only"));
 
+    // Taken from the folder the command runs in, before --swatch-dir changes it.
+    const QString reportPath =
+        parsed.isSet(m_report) ? QFileInfo(parsed.value(m_report)).absoluteFilePath() : QString();
     FormState form;
     form.FormCreate();
     HeadlessToolkit toolkit;
@@ -70,8 +73,7 @@ ExitCode CheckCommand::run(const QCommandLineParser& parsed, const QStringList& 
     }
     if (parsed.isSet(m_report)) {
         QString error;
-        if (!report::WritePreflightReportPdf(report, QFileInfo(parsed.value(m_report)).absoluteFilePath(),
-                                             &error)) {
+        if (!report::WritePreflightReportPdf(report, reportPath, &error)) {
             std::fprintf(stderr, "%s\n", qPrintable(error));
             return ExitCode::Failed;
         }
