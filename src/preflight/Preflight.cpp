@@ -12,6 +12,7 @@
 
 #include "builders/Build.h"
 #include "builders/SmoothingRows.h"
+#include "builders/SpecFields.h"
 #include "builders/Swatch.h"
 #include "doc/Error.h"
 #include "doc/LineList.h"
@@ -102,12 +103,6 @@ QString idOf(const CgatsTable& table, const FieldViews& fields) {
     if (table.sampleIdColumn < 0 || table.sampleIdColumn >= fields.size())
         return QString();
     return fields.at(table.sampleIdColumn).toString();
-}
-
-bool outOfRange(const colour::Spectrum& raw) {
-    const double max = *std::max_element(raw.begin(), raw.end());
-    const double top = max > 2 ? 150 : 1.5;
-    return std::any_of(raw.begin(), raw.end(), [top](double v) { return v < 0 || v > top; });
 }
 
 double median(std::vector<double> values) {
@@ -467,7 +462,7 @@ PreflightReport smoothingPreflight(const SmoothingInput& in, std::optional<colou
         if (!inData)
             outsideData.append(index);
         if (readValues(spectralFields, spectralColumns, raw.data())) {
-            if (outOfRange(raw))
+            if (SpectralValuesOutOfRange(raw))
                 spectraOutOfRange.append(index);
             row.reflectance = colour::NormalisedReflectance(raw);
         } else if (inData) {
@@ -696,16 +691,7 @@ PreflightReport specPreflight(const LineList& optimized, const QString& name, co
     checkMarkers(report, table, file);
     checkDeclaredSets(report, table, file, 10000);
 
-    // The values written: from the first field whose name starts with "SPEC" to the end of the row.
-    const int formatLine = table.formatBegin;
-    int first = -1;
-    if (formatLine >= 0 && formatLine + 1 < optimized.Count()) {
-        const QString namesLine = optimized.Get(formatLine + 1);
-        const FieldViews names = SplitFields(namesLine);
-        for (int i = 0; i < names.size() && first < 0; ++i)
-            if (names.at(i).left(4).trimmed() == QLatin1String("SPEC"))
-                first = i;
-    }
+    const int first = FirstSpecField(optimized);
     if (first < 0) {
         addStop(
             report,
@@ -744,7 +730,7 @@ PreflightReport specPreflight(const LineList& optimized, const QString& name, co
                 raw[size_t(i)] = *v;
         }
         if (ok) {
-            if (outOfRange(raw))
+            if (SpectralValuesOutOfRange(raw))
                 outOfRangeRows.append(index);
             row.reflectance = colour::NormalisedReflectance(raw);
             row.labSpectra = colour::XyzToLab(colour::SpectrumToXyz(*row.reflectance, condition), white);
