@@ -88,7 +88,7 @@ BuildResult btnWriteUlvarClick(FormState& form, Toolkit& toolkit, const BuildClo
     if (p == 0)
         throw Error(SpecAssertionText());
     // The line buffer holds the matched name until the first row replaces it.
-    QString buffer = QStringLiteral("SPEC");
+    QString buffer = QString::fromLatin1(kSpecFieldPrefix);
 
     const int first = working.IndexOf(QStringLiteral("BEGIN_DATA")) + 1;
     const int end = working.IndexOf(QStringLiteral("END_DATA"));

@@ -8,7 +8,7 @@ int FirstSpecField(const LineList& document) {
     LineList names;
     LineTokenize(namesAt < document.Count() ? document.Get(namesAt) : QString(), names);
     for (int i = 0; i < names.Count(); ++i)
-        if (TrimControl(names.Get(i).left(4)) == QLatin1String("SPEC"))
+        if (TrimControl(names.Get(i).left(4)) == QLatin1String(kSpecFieldPrefix))
             return i;
     return -1;
 }

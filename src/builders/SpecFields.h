@@ -9,3 +9,6 @@ class LineList;
 // Odd headers, as the build has always read them: without a BEGIN_DATA_FORMAT line the names are
 // read from line 0, and a document that ends on its BEGIN_DATA_FORMAT line has no names.
 int FirstSpecField(const LineList& document);
+
+// What the name of a spectral field starts with.
+inline constexpr char kSpecFieldPrefix[] = "SPEC";

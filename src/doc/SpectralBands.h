@@ -17,6 +17,6 @@ const QStringList& SpectralFieldNames();
 // A spectrum whose largest value is above 2 is written in percent.
 bool SpectralValuesInPercent(std::span<const double> values);
 
-// Reflectances lie within 0-1.5 (0-150 when in percent); above 1 is a fluorescent paper or an
-// instrument's tolerance, beyond 1.5 a wrong column or scale.
+// Spectral values belong within 0-1.5, or 0-150 when in percent (a fluorescent paper may rise
+// above 1).
 bool SpectralValuesOutOfRange(std::span<const double> values);
