@@ -18,6 +18,7 @@
 #include "builders/CreationDates.h"
 #include "builders/RowFailureBoxes.h"
 #include "builders/SaveDocument.h"
+#include "builders/SpecFields.h"
 #include "doc/Error.h"
 #include "doc/LineList.h"
 #include "doc/LineTokenize.h"
@@ -81,24 +82,13 @@ BuildResult btnWriteUlvarClick(FormState& form, Toolkit& toolkit, const BuildClo
     spec.Add(QStringLiteral("; Created: ") + SpecCreatedDate(clock.now().date(), clock.regional()));
 
     const LineList working = form.memoOptimized.Lines;
-    const int formatLine = working.IndexOf(QStringLiteral("BEGIN_DATA_FORMAT"));
-    QString buffer;
     startProgress(form);
-
-    // p: 1-based position of the first field name starting with "SPEC". A document that ends on
-    // its BEGIN_DATA_FORMAT line has an empty field-name line.
-    int p = 0;
-    {
-        LineList names;
-        const int namesAt = formatLine + 1;
-        LineTokenize(namesAt < working.Count() ? working.Get(namesAt) : QString(), names);
-        for (int i = 0; i < names.Count() && buffer != QLatin1String("SPEC"); ++i) {
-            p = i + 1;
-            buffer = TrimControl(names.Get(i).left(4));
-        }
-    }
-    if (buffer != QLatin1String("SPEC"))
+    // p: 1-based position of the first spectral field.
+    const int p = FirstSpecField(working) + 1;
+    if (p == 0)
         throw Error(SpecAssertionText());
+    // The line buffer holds the matched name until the first row replaces it.
+    QString buffer = QString::fromLatin1(kSpecFieldPrefix);
 
     const int first = working.IndexOf(QStringLiteral("BEGIN_DATA")) + 1;
     const int end = working.IndexOf(QStringLiteral("END_DATA"));

@@ -36,6 +36,27 @@ constexpr ChartRange kCharts[] = {
     {2066, 2382, "ExtremeL"}, {2383, 2462, "Ultra"},   {2463, 2800, "UltraL"},
 };
 
+// More charts than a session uses; the cache starts again beyond it.
+constexpr qsizetype kKeptFiles = 32;
+
+bool readPatches(const QString& path, LineList& patches, QString* reason) {
+    QFile file(path);
+    if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly)) {
+        if (reason)
+            *reason = QFileInfo(path).isDir() ? QStringLiteral("Is a directory") : file.errorString();
+        return false;
+    }
+    try {
+        patches.LoadFromStream(file);
+        SwatchPatchesExtract(patches);
+    } catch (const Error& e) {
+        if (reason)
+            *reason = e.message();
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 QString SwatchChartName(int patches) {
@@ -81,4 +102,29 @@ void SwatchPatchesExtract(LineList& lines) {
     }
     lines.Clear();
     lines.AddStrings(patches);
+}
+
+bool SwatchPatchCache::load(const QString& path, LineList& patches, QString* reason) {
+    const QFileInfo info(path);
+    const QString key = info.absoluteFilePath();
+    if (info.isFile()) {
+        const QMutexLocker lock(&m_mutex);
+        const auto it = m_kept.constFind(key);
+        if (it != m_kept.constEnd() && it->size == info.size() && it->modified == info.lastModified()) {
+            patches = it->patches;
+            return true;
+        }
+    }
+    if (!readPatches(path, patches, reason))
+        return false;
+    const QMutexLocker lock(&m_mutex);
+    if (m_kept.size() > kKeptFiles)
+        m_kept.clear();
+    m_kept.insert(key, Kept{info.lastModified(), info.size(), patches});
+    return true;
+}
+
+SwatchPatchCache& SwatchPatchCache::shared() {
+    static SwatchPatchCache cache;
+    return cache;
 }

@@ -1,5 +1,10 @@
 #pragma once
 
+#include "doc/LineList.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QMutex>
 #include <QString>
 
 class FormState;
@@ -21,3 +26,25 @@ void SwatchFileLoad(const FormState& form, LineList& lines);
 // Cuts a loaded swatch file down to its patch lines: the lines between "   Patches {" and the first
 // "   }", less their first five and last two characters.
 void SwatchPatchesExtract(LineList& lines);
+
+// Swatch files kept once read, for readers that ask again at every change of a pane (the
+// preflight): a file is read anew only when its size or modification time changes. Safe to share
+// between threads.
+class SwatchPatchCache {
+public:
+    // The patch lines of the swatch file at path, as the build reads them (SwatchPatchesExtract);
+    // false, with the reason when one is asked for, when the file cannot be read.
+    bool load(const QString& path, LineList& patches, QString* reason = nullptr);
+
+    // The cache the program shares.
+    static SwatchPatchCache& shared();
+
+private:
+    struct Kept {
+        QDateTime modified;
+        qint64 size = -1;
+        LineList patches;
+    };
+    QMutex m_mutex;
+    QHash<QString, Kept> m_kept;
+};

@@ -3,6 +3,7 @@
 
 #include "colour/Colour.h"
 #include "colour/CieTables.h"
+#include "doc/SpectralBands.h"
 
 #include <lcms2.h>
 
@@ -29,12 +30,8 @@ const NamedCondition& named(Condition condition) {
                          [&](const NamedCondition& n) { return n.condition == condition; });
 }
 
-// A spectrum whose largest value is above 2 is in percent.
 bool isPercent(const Spectrum& values) {
-    double largest = values[0];
-    for (double v : values)
-        largest = std::max(largest, v); // branch-free, unlike max_element
-    return largest > 2;
+    return SpectralValuesInPercent(values);
 }
 
 } // namespace

@@ -3,6 +3,11 @@
 #include "doc/Error.h"
 #include "form/FormState.h"
 
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -97,3 +102,52 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
+
+// The cache hands out what the build would read, keeps it while the file's size and time stay the
+// same, and reads a changed file anew.
+TEST(SwatchPatchCache, KeepsAFileUntilItChanges) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Chart.IccSwa"));
+    const QByteArray first = "Swatch {\r\n   Patches {\r\n    [1 2 3 4],\r\n   }\r\n}\r\n";
+    const QByteArray same = "Swatch {\r\n   Patches {\r\n    [5 6 7 8],\r\n   }\r\n}\r\n";
+    const QByteArray longer = "Swatch {\r\n   Patches {\r\n    [9 9 9 9],\r\n    [0 0 0 0],\r\n   }\r\n}\r\n";
+    SwatchPatchCache cache;
+    LineList patches;
+
+    ASSERT_TRUE(WriteBytes(path, first));
+    ASSERT_TRUE(cache.load(path, patches));
+    EXPECT_EQ(patches.lines(), QStringList{"1 2 3 4"});
+
+    // Same size, same time: the kept lines, not the file's.
+    const QDateTime modified = QFileInfo(path).lastModified();
+    ASSERT_TRUE(WriteBytes(path, same));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(modified, QFileDevice::FileModificationTime));
+    file.close();
+    ASSERT_TRUE(cache.load(path, patches));
+    EXPECT_EQ(patches.lines(), QStringList{"1 2 3 4"});
+
+    ASSERT_TRUE(WriteBytes(path, longer));
+    ASSERT_TRUE(cache.load(path, patches));
+    EXPECT_EQ(patches.lines(), (QStringList{"9 9 9 9", "0 0 0 0"}));
+
+    // A fresh cache reads the file itself.
+    SwatchPatchCache fresh;
+    ASSERT_TRUE(WriteBytes(path, same));
+    ASSERT_TRUE(fresh.load(path, patches));
+    EXPECT_EQ(patches.lines(), QStringList{"5 6 7 8"});
+}
+
+TEST(SwatchPatchCache, TellsWhyAFileCannotBeRead) {
+    QTemporaryDir dir;
+    SwatchPatchCache cache;
+    LineList patches;
+    patches.setLines({QStringLiteral("kept")});
+    QString reason;
+    EXPECT_FALSE(cache.load(dir.path(), patches, &reason));
+    EXPECT_EQ(reason, QStringLiteral("Is a directory"));
+    EXPECT_FALSE(cache.load(dir.filePath(QStringLiteral("Missing.IccSwa")), patches, &reason));
+    EXPECT_EQ(reason, QStringLiteral("No such file or directory"));
+    EXPECT_FALSE(cache.load(dir.filePath(QStringLiteral("Missing.IccSwa")), patches));
+}

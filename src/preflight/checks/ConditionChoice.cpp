@@ -1,0 +1,78 @@
+// Condition choice: which illuminant and observer the L*a*b* file was computed under, judged by the
+// median ΔE00 between its values and those computed from the spectra.
+
+#include "preflight/checks/Steps.h"
+
+#include <algorithm>
+
+namespace preflight {
+
+namespace {
+
+constexpr size_t kProbePairs = 256; // pairs that choose the condition
+
+// A few hundred evenly spread pairs settle the choice; the chosen condition then judges every row.
+std::vector<int> probePairs(const PreflightReport& report) {
+    std::vector<int> paired;
+    for (int i = 0; i < report.rows.size(); ++i)
+        if (report.rows.at(i).labFile && report.rows.at(i).reflectance)
+            paired.push_back(i);
+    std::vector<int> probe;
+    const size_t step = std::max<size_t>(1, paired.size() / kProbePairs);
+    for (size_t i = 0; i < paired.size(); i += step)
+        probe.push_back(paired[i]);
+    return probe;
+}
+
+double medianUnder(const PreflightReport& report, const std::vector<int>& probe, colour::Condition c) {
+    const colour::Xyz white = colour::WhitePoint(c);
+    std::vector<double> d;
+    d.reserve(probe.size());
+    for (int i : probe)
+        d.push_back(colour::DeltaE00(
+            *report.rows.at(i).labFile,
+            colour::XyzToLab(colour::SpectrumToXyz(*report.rows.at(i).reflectance, c), white)));
+    return median(std::move(d));
+}
+
+} // namespace
+
+ConditionFit chooseCondition(PreflightReport& report, std::optional<colour::Condition> chosen) {
+    const std::vector<int> probe = probePairs(report);
+    const colour::Condition usual = colour::AllConditions().front();
+    colour::Condition best = chosen.value_or(usual);
+    ConditionFit fit;
+    fit.paired = !probe.empty();
+    fit.usualMedian = medianUnder(report, probe, usual);
+    if (!chosen) {
+        double bestSoFar = fit.usualMedian;
+        for (const colour::Condition& c : colour::AllConditions()) {
+            if (c == usual)
+                continue;
+            if (const double m = medianUnder(report, probe, c); m < bestSoFar) {
+                bestSoFar = m;
+                best = c;
+            }
+        }
+        // When no condition fits, none explains the file: judge it under the usual one.
+        if (bestSoFar > kMedianLimit)
+            best = usual;
+    }
+    report.condition = best;
+    const colour::Xyz white = colour::WhitePoint(best);
+    std::vector<double> all;
+    for (PreflightRow& row : report.rows) {
+        if (!row.reflectance)
+            continue;
+        row.labSpectra = colour::XyzToLab(colour::SpectrumToXyz(*row.reflectance, best), white);
+        if (row.labFile) {
+            row.dE00 = colour::DeltaE00(*row.labFile, *row.labSpectra);
+            all.push_back(*row.dE00);
+        }
+    }
+    fit.bestMedian = median(std::move(all));
+    summarise(report);
+    return fit;
+}
+
+} // namespace preflight
