@@ -1,6 +1,7 @@
 #include "measure/Conversion.h"
 
 #include "colour/Colour.h"
+#include "doc/SpectralBands.h"
 #include "form/MeasurementKind.h"
 
 #include <algorithm>
@@ -106,29 +107,29 @@ std::vector<colour::Spectrum> readSpectra(const cgats::Document& doc, const Colu
     out.lastNm = bands.back().nm;
     out.stepNm = bands.size() > 1 ? std::round((out.lastNm - out.firstNm) / double(bands.size() - 1) * 100) / 100 : 0;
 
-    std::vector<std::vector<double>> raw(size_t(doc.rowCount()), std::vector<double>(bands.size()));
-    double largest = 0;
+    // Row by row, every band of the export.
+    const size_t width = bands.size();
+    std::vector<double> raw(size_t(doc.rowCount()) * width);
     for (int r = 0; r < doc.rowCount(); ++r)
-        for (size_t b = 0; b < bands.size(); ++b) {
-            raw[size_t(r)][b] = number(doc, r, bands[b].column);
-            largest = std::max(largest, raw[size_t(r)][b]);
-        }
+        for (size_t b = 0; b < width; ++b)
+            raw[size_t(r) * width + b] = number(doc, r, bands[b].column);
     // Percent or reflectance is the file's, never a row's: one dark row in percent stays percent.
-    const double scale = largest > 2 ? 0.01 : 1.0;
-    out.scale = largest > 2 ? QStringLiteral("percent") : QStringLiteral("reflectance");
+    const bool percent = SpectralValuesInPercent(raw);
+    const double scale = percent ? 0.01 : 1.0;
+    out.scale = percent ? QStringLiteral("percent") : QStringLiteral("reflectance");
 
     std::vector<colour::Spectrum> spectra;
-    spectra.reserve(raw.size());
+    spectra.reserve(size_t(doc.rowCount()));
+    std::vector<double> row(width);
     for (int r = 0; r < doc.rowCount(); ++r) {
-        for (size_t b = 0; b < bands.size(); ++b) {
-            double& v = raw[size_t(r)][b];
-            v *= scale;
-            if (std::abs(v) > kLargestReflectance)
+        for (size_t b = 0; b < width; ++b) {
+            row[b] = raw[size_t(r) * width + b] * scale;
+            if (std::abs(row[b]) > kLargestReflectance)
                 throw cgats::ReadError(doc.file, doc.rowLine(r),
                                        QStringLiteral("%1 is %2: no reflectance")
                                            .arg(doc.fields[bands[b].column], doc.cell(r, bands[b].column).toString()));
         }
-        spectra.push_back(resampled(bands, raw[size_t(r)]));
+        spectra.push_back(resampled(bands, row));
     }
     return spectra;
 }
