@@ -38,6 +38,9 @@ void Road(const std::uint8_t* data, std::size_t size);
 // The general CGATS reader on any bytes: an accepted document is a table of its text, a refused
 // one names a line.
 void CgatsReader(const std::uint8_t* data, std::size_t size);
+// An export converted into the road's pair: refused with a line, or accepted by the road's import
+// with every row.
+void ConvertExport(const std::uint8_t* data, std::size_t size);
 
 // The byte that separates the parts of a multi-part input (ASCII record separator).
 inline constexpr std::uint8_t kPartSeparator = 0x1E;

@@ -48,12 +48,14 @@ def main(out):
     documents = list(fixtures.values()) + list(samples.values())
     docs_layer = [p.read_bytes() for p in sorted((ROOT / "tests/data/doc").glob("*.txt"))]
 
-    seeds = {name: [] for name in ("lines", "tokenize", "scan", "import", "swatch", "smoothing", "spec", "road", "cgats")}
+    seeds = {name: [] for name in ("lines", "tokenize", "scan", "import", "swatch", "smoothing", "spec", "road", "cgats", "convert")}
     for doc in documents:
         for v in variants(doc):
             seeds["lines"].append(v)
             seeds["scan"].append(v)
             seeds["cgats"].append(v)
+    seeds["convert"] += [p.read_bytes() for p in sorted((ROOT / "tests/data/convert").glob("*.txt"))]
+    seeds["convert"] += [samples["spectral"], samples["lab"]]
     seeds["lines"] += docs_layer
     for doc in documents + swatches:
         for line in doc.splitlines()[:12]:

@@ -13,7 +13,7 @@ build=$(cd "${1:?usage: fuzz/run.sh BUILD_DIR SECONDS [TARGET...]}" && pwd)
 seconds=${2:?usage: fuzz/run.sh BUILD_DIR SECONDS [TARGET...]}
 shift 2
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(lines tokenize scan import swatch smoothing spec road cgats)
+[ ${#targets[@]} -eq 0 ] && targets=(lines tokenize scan import swatch smoothing spec road cgats convert)
 jobs=${FUZZ_JOBS:-2}
 
 python3 "$here/fuzz/make_seeds.py" "$build/fuzz-seeds"
