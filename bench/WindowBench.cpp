@@ -130,7 +130,8 @@ void BM_WindowSpecBuild(benchmark::State& state) {
     BenchWindow& w = loadedWindow(static_cast<int>(state.range(0)));
     w.showTab(4);
     const FormState& form = w.window.form();
-    const bool asks = !preflight::Gate().spec(form.memoOptimized.Lines, form.LabelOptimizedFileName.Text).isEmpty();
+    const bool asks =
+        !preflight::Gate().spec(form.memoOptimized.Lines, form.LabelOptimizedFileName.Text).isEmpty();
     buildBench(state, w, "btnWriteUlvar", asks, form.memoUlvarSpec.Lines);
 }
 BENCHMARK(BM_WindowSpecBuild)->Arg(1617)->Arg(16170)->Arg(161700)->Unit(benchmark::kMillisecond);
