@@ -1,5 +1,7 @@
 #include "BenchData.h"
 
+#include "colour/Colour.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -45,6 +47,27 @@ QByteArray spectralNames() {
     return names;
 }
 
+// The generated spectra repeat every 97 patches; each is written with four decimals.
+constexpr int kDistinctSpectra = 97;
+
+colour::Spectrum spectrumOf(int patch) {
+    colour::Spectrum s{};
+    for (int k = 0; k < colour::kBandCount; ++k)
+        s[size_t(k)] = 0.05 + 0.8 * ((patch * 7 + k * 13) % kDistinctSpectra) / double(kDistinctSpectra);
+    return s;
+}
+
+// The L*a*b* row of a patch: its spectrum's colour under D50/2 degrees, as a measuring device
+// writes both, so the pair passes the preflight.
+QByteArray labValuesOf(const colour::Spectrum& spectrum) {
+    colour::Spectrum written;
+    for (size_t k = 0; k < spectrum.size(); ++k)
+        written[k] = QByteArray::number(spectrum[k], 'f', 4).toDouble();
+    const colour::Lab lab = colour::SpectrumToLab(written, {});
+    return QByteArray::number(lab.L, 'f', 2) + ' ' + QByteArray::number(lab.a, 'f', 2) + ' ' +
+           QByteArray::number(lab.b, 'f', 2);
+}
+
 BenchFiles make(int patches) {
     const QString dir = scratch().filePath(QString::number(patches));
     QDir().mkpath(dir);
@@ -52,16 +75,20 @@ BenchFiles make(int patches) {
     QByteArray lab = header("lab", 4, "SAMPLE_ID LAB_L LAB_A LAB_B ", patches);
     QByteArray optimized = header("optimized", 37, "SAMPLE_ID" + spectralNames(), patches);
     spectral.reserve(spectral.size() + qsizetype(patches) * 260);
+    QByteArray values[kDistinctSpectra];
+    QByteArray labValues[kDistinctSpectra];
+    for (int j = 0; j < kDistinctSpectra; ++j) {
+        const colour::Spectrum s = spectrumOf(j);
+        for (double v : s)
+            values[j] += ' ' + QByteArray::number(v, 'f', 4);
+        labValues[j] = labValuesOf(s);
+    }
     for (int i = 1; i <= patches; ++i) {
-        QByteArray values;
-        for (int k = 0; k < 36; ++k)
-            values += ' ' + QByteArray::number(0.05 + 0.8 * ((i * 7 + k * 13) % 97) / 97.0, 'f', 4);
+        const int j = i % kDistinctSpectra;
         const QByteArray id = QByteArray::number(i);
-        spectral += id + values + "\r\n";
-        optimized += id + values + "\r\n";
-        lab += id + ' ' + QByteArray::number(20 + (i % 70), 'f', 2) + ' ' +
-               QByteArray::number((i % 50) - 25, 'f', 2) + ' ' + QByteArray::number((i % 40) - 20, 'f', 2) +
-               " \r\n";
+        spectral += id + values[j] + "\r\n";
+        optimized += id + values[j] + "\r\n";
+        lab += id + ' ' + labValues[j] + " \r\n";
     }
     spectral += "END_DATA\r\n";
     lab += "END_DATA\r\n";
@@ -87,15 +114,19 @@ QString benchSwatchRoot() {
     static const QString root = [] {
         const QString r = scratch().filePath(QStringLiteral("swatch"));
         QDir().mkpath(r + "/CMYK");
-        // Every chart name, scrambled and not, with the same simple patch block.
-        QByteArray body = "Lumetra swatch\r\n   Patches {\r\n";
-        for (int i = 0; i < 3000; ++i)
-            body += "    [" + QByteArray::number(i % 256) + ' ' + QByteArray::number((i * 3) % 256) + ' ' +
-                    QByteArray::number((i * 7) % 256) + ' ' + QByteArray::number((i * 11) % 256) + "],\r\n";
-        body += "   }\r\n";
+        // Every chart name, scrambled and not, with the same simple patch block: the chart of the
+        // 1617-patch files holds exactly their patches, the others 3000.
+        const auto body = [](int patches) {
+            QByteArray b = "Lumetra swatch\r\n   Patches {\r\n";
+            for (int i = 0; i < patches; ++i)
+                b += "    [" + QByteArray::number(i % 256) + ' ' + QByteArray::number((i * 3) % 256) + ' ' +
+                     QByteArray::number((i * 7) % 256) + ' ' + QByteArray::number((i * 11) % 256) + "],\r\n";
+            return b + "   }\r\n";
+        };
         for (const char* name : {"Quick", "Standard", "Extreme", "ExtremeL", "Ultra", "UltraL"}) {
-            writeFile(r + "/CMYK/" + name + ".IccSwa", body);
-            writeFile(r + "/CMYK/" + name + "U.IccSwa", body);
+            const QByteArray patches = body(qstrcmp(name, "Standard") == 0 ? 1617 : 3000);
+            writeFile(r + "/CMYK/" + name + ".IccSwa", patches);
+            writeFile(r + "/CMYK/" + name + "U.IccSwa", patches);
         }
         return r;
     }();

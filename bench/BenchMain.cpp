@@ -1,3 +1,5 @@
+#include "BenchRun.h"
+
 #include <QGuiApplication>
 
 #include <benchmark/benchmark.h>
@@ -7,10 +9,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    const int status = runBenchmarks(argc, argv);
     benchmark::Shutdown();
-    return 0;
+    return status;
 }

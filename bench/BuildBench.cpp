@@ -2,7 +2,7 @@
 // and the save of each document on its own.
 
 #include "BenchData.h"
-#include "BenchToolkit.h"
+#include "ScriptedBench.h"
 #include "TestFiles.h"
 #include "builders/Build.h"
 #include "builders/SaveDocument.h"
@@ -29,13 +29,13 @@ FormState& loadedForm(int patches) {
         form = std::make_unique<FormState>();
         form->FormCreate();
         const BenchFiles& files = benchFiles(patches);
-        BenchToolkit toolkit;
+        ScriptedToolkit toolkit = benchToolkit();
         for (auto [tag, path] : {std::pair{1, files.spectral}, {2, files.lab}, {3, files.optimized}}) {
-            toolkit.openPath = path;
+            toolkit.answerOpen(path);
             btnOpenCGATSFileClick(*form, toolkit, tag);
         }
-        if (toolkit.messages != 0)
-            throw std::runtime_error("the generated files were not accepted");
+        if (const std::string problem = benchProblem(toolkit); !problem.empty())
+            throw std::runtime_error("the generated files were not accepted: " + problem);
     }
     return *form;
 }
@@ -43,26 +43,28 @@ FormState& loadedForm(int patches) {
 void BM_SmoothingBuild(benchmark::State& state) {
     FormState& form = loadedForm(static_cast<int>(state.range(0)));
     const CurrentDirGuard here(benchSwatchRoot()); // the builders read ./CMYK
-    BenchToolkit toolkit;                          // no save path: the dialog is cancelled
+    ScriptedToolkit toolkit = benchToolkit();
     for (auto _ : state) {
+        toolkit.answerSave(std::nullopt); // the dialog is cancelled
         btnWriteSmoothingClick(form, toolkit);
         benchmark::DoNotOptimize(form.MemoSmoothCGATS.Lines.Count());
     }
-    if (toolkit.messages != 0)
-        state.SkipWithError("the build showed messages");
+    if (const std::string problem = benchProblem(toolkit); !problem.empty())
+        state.SkipWithError(problem.c_str());
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_SmoothingBuild)->Arg(1617)->Arg(16170)->Arg(161700)->Unit(benchmark::kMillisecond);
 
 void BM_SpecBuild(benchmark::State& state) {
     FormState& form = loadedForm(static_cast<int>(state.range(0)));
-    BenchToolkit toolkit;
+    ScriptedToolkit toolkit = benchToolkit();
     for (auto _ : state) {
+        toolkit.answerSave(std::nullopt); // the dialog is cancelled
         btnWriteUlvarClick(form, toolkit);
         benchmark::DoNotOptimize(form.memoUlvarSpec.Lines.Count());
     }
-    if (toolkit.messages != 0)
-        state.SkipWithError("the build showed messages");
+    if (const std::string problem = benchProblem(toolkit); !problem.empty())
+        state.SkipWithError(problem.c_str());
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_SpecBuild)->Arg(1617)->Arg(16170)->Arg(161700)->Unit(benchmark::kMillisecond);
@@ -90,8 +92,11 @@ void saveBench(benchmark::State& state, Memo FormState::*pane, void (*build)(For
     FormState& form = loadedForm(static_cast<int>(state.range(0)));
     {
         const CurrentDirGuard here(benchSwatchRoot()); // the builders read ./CMYK
-        BenchToolkit toolkit;
+        ScriptedToolkit toolkit = benchToolkit();
+        toolkit.answerSave(std::nullopt);
         build(form, toolkit);
+        if (const std::string problem = benchProblem(toolkit); !problem.empty())
+            state.SkipWithError(problem.c_str());
     }
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("saved.txt"));

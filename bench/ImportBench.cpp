@@ -3,7 +3,7 @@
 // as the running program does; a fresh process pays the kernel's first touch of the memory once.
 
 #include "BenchData.h"
-#include "BenchToolkit.h"
+#include "ScriptedBench.h"
 #include "doc/CgatsScan.h"
 #include "doc/LineList.h"
 #include "form/FormState.h"
@@ -51,16 +51,19 @@ void BM_LoadCheckScan(benchmark::State& state) {
 BENCHMARK(BM_LoadCheckScan)->Arg(1617)->Arg(16170)->Arg(161700)->Unit(benchmark::kMillisecond);
 
 void BM_ImportHandler(benchmark::State& state) {
-    BenchToolkit toolkit;
-    toolkit.openPath = benchFiles(static_cast<int>(state.range(0))).spectral;
+    ScriptedToolkit toolkit = benchToolkit();
+    const QString path = benchFiles(static_cast<int>(state.range(0))).spectral;
     // One window for all rounds: each import replaces the document the last one left in the pane.
     FormState form;
     form.FormCreate();
     for (auto _ : state) {
+        toolkit.answerOpen(path);
         btnOpenCGATSFileClick(form, toolkit, 1);
         benchmark::DoNotOptimize(form.memoInput.Lines.Count());
     }
-    state.SetBytesProcessed(state.iterations() * QFileInfo(toolkit.openPath).size());
+    if (const std::string problem = benchProblem(toolkit); !problem.empty())
+        state.SkipWithError(problem.c_str());
+    state.SetBytesProcessed(state.iterations() * QFileInfo(path).size());
 }
 BENCHMARK(BM_ImportHandler)->Arg(1617)->Arg(16170)->Arg(161700)->Unit(benchmark::kMillisecond);
 

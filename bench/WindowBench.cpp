@@ -1,53 +1,41 @@
 // The three roads through the real window (offscreen): the import of a spectral file, the
 // smoothing build and the spec build, each started by a click on its button, with the window's own
-// event pumps and redraws. Dialogs are answered from a queue (the saves are cancelled, as in the
-// core benchmarks), so the figures compare with BM_ImportHandler, BM_SmoothingBuild and
-// BM_SpecBuild.
+// event pumps, yields and redraws. Dialogs are answered by the tests' scripted toolkit (the saves
+// are cancelled, as in the core benchmarks), so the figures compare with BM_ImportHandler,
+// BM_SmoothingBuild and BM_SpecBuild. The window asks before saving a file its preflight finds
+// errors in; where the generated files are such (above the patch box's 10000), "Save anyway" is
+// answered, and the benchmark counts the questions and says so in its label.
 
 #include "WindowBench.h"
 
 #include "BenchData.h"
+#include "ScriptedBench.h"
 #include "TestFiles.h"
-#include "ui/QtToolkit.h"
+#include "builders/Build.h"
+#include "preflight/Preflight.h"
 #include "ui/unitUlvarTabbed.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QPushButton>
+#include <QThread>
 
 #include <benchmark/benchmark.h>
 
-#include <deque>
 #include <map>
 #include <memory>
 #include <stdexcept>
 
 namespace {
 
-// The Qt toolkit with real pumps and yields; only the boxes and dialogs are scripted: a box is
-// counted, a dialog takes the next queued answer (none: cancelled).
-class QueuedDialogsToolkit : public QtToolkit {
-public:
-    std::deque<QString> openAnswers;
-    int messages = 0;
-
-    void ShowMessage(const QString&) override { ++messages; }
-    void ShowError(const QString&) override { ++messages; }
-    bool ExecuteOpen(OpenDialog& dialog) override {
-        if (openAnswers.empty())
-            return false;
-        dialog.FileName = openAnswers.front();
-        openAnswers.pop_front();
-        return true;
-    }
-    bool ExecuteSave(SaveDialog&) override { return false; }
-};
-
 struct BenchWindow {
-    QueuedDialogsToolkit toolkit;
+    ScriptedToolkit toolkit = benchToolkit();
     TTabbedForm window{toolkit};
 
     BenchWindow() {
+        // The window's own pumps and yields, as the Qt toolkit makes them.
+        toolkit.everyPump = [] { QCoreApplication::processEvents(); };
+        toolkit.everyYield = [] { QThread::yieldCurrentThread(); };
         window.show();
         QCoreApplication::processEvents();
     }
@@ -60,7 +48,7 @@ struct BenchWindow {
         QCoreApplication::processEvents();
     }
     void open(const char* button, const QString& path) {
-        toolkit.openAnswers.push_back(path);
+        toolkit.answerOpen(path);
         click(button);
     }
     void showTab(int index) {
@@ -86,8 +74,8 @@ BenchWindow& loadedWindow(int patches) {
         w->open("btnOpenLabMeasuremdent", files.lab);
         w->showTab(3);
         w->open("btnOpenOptimized", files.optimized);
-        if (w->toolkit.messages != 0)
-            throw std::runtime_error("the generated files were not accepted");
+        if (const std::string problem = benchProblem(w->toolkit); !problem.empty())
+            throw std::runtime_error("the generated files were not accepted: " + problem);
     }
     return *w;
 }
@@ -100,38 +88,51 @@ void BM_WindowImport(benchmark::State& state) {
         w.open("btnOpenSpecMeasurement", path);
         benchmark::DoNotOptimize(w.window.form().memoInput.Lines.Count());
     }
-    if (w.toolkit.messages != 0)
-        state.SkipWithError("the import showed messages");
+    if (const std::string problem = benchProblem(w.toolkit); !problem.empty())
+        state.SkipWithError(problem.c_str());
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_WindowImport)->Arg(1617)->Arg(16170)->Arg(161700)->Unit(benchmark::kMillisecond);
+
+// One build per round through the button: the question the preflight's errors bring is answered
+// "Save anyway" and the save dialog is cancelled.
+void buildBench(benchmark::State& state, BenchWindow& w, const char* button, bool asks,
+                const LineList& built) {
+    const size_t questionsBefore = w.toolkit.questions().size();
+    for (auto _ : state) {
+        if (asks)
+            w.toolkit.answerQuestion(true);
+        w.toolkit.answerSave(std::nullopt);
+        w.click(button);
+        benchmark::DoNotOptimize(built.Count());
+    }
+    const size_t questions = w.toolkit.questions().size() - questionsBefore;
+    if (const std::string problem = benchProblem(w.toolkit); !problem.empty())
+        state.SkipWithError(problem.c_str());
+    else if (questions != (asks ? size_t(state.iterations()) : 0))
+        state.SkipWithError("the preflight did not ask as its errors said it would");
+    state.counters["questions"] = benchmark::Counter(double(questions), benchmark::Counter::kAvgIterations);
+    if (asks)
+        state.SetLabel("preflight errors: saved anyway");
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
 
 void BM_WindowSmoothingBuild(benchmark::State& state) {
     BenchWindow& w = loadedWindow(static_cast<int>(state.range(0)));
     const CurrentDirGuard here(benchSwatchRoot()); // the builders read ./CMYK
     w.showTab(2);
-    const int before = w.toolkit.messages;
-    for (auto _ : state) {
-        w.click("btnWriteSmoothing");
-        benchmark::DoNotOptimize(w.window.form().MemoSmoothCGATS.Lines.Count());
-    }
-    if (w.toolkit.messages != before)
-        state.SkipWithError("the build showed messages");
-    state.SetItemsProcessed(state.iterations() * state.range(0));
+    const bool asks = !preflight::Gate().smoothing(w.window.form()).isEmpty();
+    buildBench(state, w, "btnWriteSmoothing", asks, w.window.form().MemoSmoothCGATS.Lines);
 }
 BENCHMARK(BM_WindowSmoothingBuild)->Arg(1617)->Arg(16170)->Arg(161700)->Unit(benchmark::kMillisecond);
 
 void BM_WindowSpecBuild(benchmark::State& state) {
     BenchWindow& w = loadedWindow(static_cast<int>(state.range(0)));
     w.showTab(4);
-    const int before = w.toolkit.messages;
-    for (auto _ : state) {
-        w.click("btnWriteUlvar");
-        benchmark::DoNotOptimize(w.window.form().memoUlvarSpec.Lines.Count());
-    }
-    if (w.toolkit.messages != before)
-        state.SkipWithError("the build showed messages");
-    state.SetItemsProcessed(state.iterations() * state.range(0));
+    const FormState& form = w.window.form();
+    const bool asks =
+        !preflight::Gate().spec(form.memoOptimized.Lines, form.LabelOptimizedFileName.Text).isEmpty();
+    buildBench(state, w, "btnWriteUlvar", asks, form.memoUlvarSpec.Lines);
 }
 BENCHMARK(BM_WindowSpecBuild)->Arg(1617)->Arg(16170)->Arg(161700)->Unit(benchmark::kMillisecond);
 

@@ -1,3 +1,4 @@
+#include "BenchRun.h"
 #include "WindowBench.h"
 
 #include <QApplication>
@@ -9,11 +10,8 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    const int status = runBenchmarks(argc, argv);
     releaseBenchWindows();
     benchmark::Shutdown();
-    return 0;
+    return status;
 }

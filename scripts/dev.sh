@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # One entry point for a fresh Debian 12 machine:
 #   bash scripts/dev.sh run    install what is missing, build, start the window
-#   bash scripts/dev.sh test   install what is missing, build, run the whole test suite: once as is,
-#                              once under AddressSanitizer/UndefinedBehaviorSanitizer, then a short
-#                              run of every fuzz target
+#   bash scripts/dev.sh test   install what is missing, build, run the whole test suite (with one
+#                              round of every benchmark): once as is, once under AddressSanitizer/
+#                              UndefinedBehaviorSanitizer, then a short run of every fuzz target
 #   bash scripts/dev.sh bench  install what is missing, build the benchmarks (Release), run them
 #                              (bench/compare-lcms.sh times whole processes against LittleCMS)
 #   bash scripts/dev.sh fuzz [SECONDS [TARGET...]]   run the fuzz targets longer (default 600 s each)
@@ -60,7 +60,9 @@ run)
     ;;
 test)
     install_missing "${packages[@]}" "${fuzz_packages[@]}"
-    configure_and_build build -DLUMETRA_WERROR=ON
+    # The benchmarks are built too: the suite runs each for one round (lumetra_bench_smoke,
+    # lumetra_window_bench_smoke), so one that fails or hangs fails it.
+    configure_and_build build -DLUMETRA_WERROR=ON -DLUMETRA_BUILD_BENCH=ON
     ctest --test-dir build --output-on-failure -j "$jobs"
 
     # The Debian package, made from build/ and checked.

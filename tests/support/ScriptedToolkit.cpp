@@ -49,7 +49,8 @@ bool ScriptedToolkit::ExecuteSave(SaveDialog& dialog) {
 }
 
 void ScriptedToolkit::ProcessMessages() {
-    log.push_back({Event::Pump, QString()});
+    if (logsPumpsAndYields)
+        log.push_back({Event::Pump, QString()});
     if (!m_pumpActions.empty()) {
         auto action = std::move(m_pumpActions.front());
         m_pumpActions.pop_front();
@@ -60,7 +61,10 @@ void ScriptedToolkit::ProcessMessages() {
 }
 
 void ScriptedToolkit::Yield() {
-    log.push_back({Event::Yield, QString()});
+    if (logsPumpsAndYields)
+        log.push_back({Event::Yield, QString()});
+    if (everyYield)
+        everyYield();
 }
 
 void ScriptedToolkit::OpenAddress(const QString& address) {

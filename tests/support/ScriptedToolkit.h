@@ -32,6 +32,10 @@ public:
     void onNextPump(std::function<void()> action) { m_pumpActions.push_back(std::move(action)); }
     // Runs at every ProcessMessages call, after any queued action.
     std::function<void()> everyPump;
+    // Runs at every Yield call (a benchmark gives up the time slice as the window does).
+    std::function<void()> everyYield;
+    // False: pumps and yields are not logged (a benchmark makes hundreds of thousands of them).
+    bool logsPumpsAndYields = true;
 
     void ShowMessage(const QString& text) override;
     void ShowError(const QString& text) override;
