@@ -267,14 +267,14 @@ TEST(CgatsDocument, HostileShapesAreRefusedWithoutHoldingThem) {
 
     std::string manyFields = "CGATS.17\nBEGIN_DATA_FORMAT\n";
     for (int i = 0; i <= cgats::kMaxFields; ++i)
-        manyFields += "F" + std::to_string(i) + " ";
+        manyFields.append("F").append(std::to_string(i)).append(" ");
     manyFields += "\nEND_DATA_FORMAT\nBEGIN_DATA\nEND_DATA\n";
     EXPECT_THROW(read(manyFields), ReadError);
 
     // A hundred thousand keywords, every one a repeat: read in time, the last wins.
     std::string keywords = "CGATS.17\n";
     for (int i = 0; i < 100000; ++i)
-        keywords += "KEY " + std::to_string(i) + "\n";
+        keywords.append("KEY ").append(std::to_string(i)).append("\n");
     keywords += "BEGIN_DATA_FORMAT\nA\nEND_DATA_FORMAT\nBEGIN_DATA\n1\nEND_DATA\n";
     const Document d = read(keywords);
     EXPECT_EQ(d.keyword(u"KEY")->value, QStringLiteral("99999"));
