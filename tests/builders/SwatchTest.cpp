@@ -1,5 +1,6 @@
 #include "builders/Swatch.h"
 #include "BuildTestSupport.h"
+#include "TestFiles.h"
 #include "doc/Error.h"
 #include "form/FormState.h"
 
@@ -148,6 +149,6 @@ TEST(SwatchPatchCache, TellsWhyAFileCannotBeRead) {
     EXPECT_FALSE(cache.load(dir.path(), patches, &reason));
     EXPECT_EQ(reason, QStringLiteral("Is a directory"));
     EXPECT_FALSE(cache.load(dir.filePath(QStringLiteral("Missing.IccSwa")), patches, &reason));
-    EXPECT_EQ(reason, QStringLiteral("No such file or directory"));
+    EXPECT_EQ(reason, OpenFailureReason(dir.filePath(QStringLiteral("Missing.IccSwa"))));
     EXPECT_FALSE(cache.load(dir.filePath(QStringLiteral("Missing.IccSwa")), patches));
 }

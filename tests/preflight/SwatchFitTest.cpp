@@ -63,9 +63,8 @@ TEST_F(SwatchFitStep, LoadsTheChartTheCountAndBoxChoose) {
          "./CMYK/QuickU.IccSwa",
          false,
          {{Severity::Error,
-           QStringLiteral(
-               "The swatch file \"%1\" cannot be read (No such file or directory): the build would stop.")
-               .arg(swatchPath("QuickU")),
+           QStringLiteral("The swatch file \"%1\" cannot be read (%2): the build would stop.")
+               .arg(swatchPath("QuickU"), OpenFailureReason(swatchPath("QuickU"))),
            {},
            true}}},
         {"1617",

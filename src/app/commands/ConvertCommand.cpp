@@ -109,7 +109,11 @@ ExitCode ConvertCommand::run(const QCommandLineParser& parsed, const QStringList
         PrintErr(QStringLiteral("lumetra-cli: %1\n").arg(e.message()).toUtf8());
         return ExitCode::Failed;
     }
-    PrintOut(format == QLatin1String("json") ? summaryJson(converted) : summaryText(converted, arguments.at(0)));
+    // UTF-8 on every system, as check prints: the summary holds "–" and "°".
+    const QString summary =
+        format == QLatin1String("json") ? summaryJson(converted) : summaryText(converted, arguments.at(0));
+    if (!WriteStandardOutput(summary.toUtf8()))
+        return ExitCode::Failed;
     return converted.warnings.isEmpty() ? ExitCode::Ok : ExitCode::Warnings;
 }
 
