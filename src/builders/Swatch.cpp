@@ -43,7 +43,7 @@ bool readPatches(const QString& path, LineList& patches, QString* reason) {
     QFile file(path);
     if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly)) {
         if (reason)
-            *reason = QFileInfo(path).isDir() ? QStringLiteral("Is a directory") : file.errorString();
+            *reason = QFileInfo(path).isDir() ? QStringLiteral("Is a directory") : ReasonText(file.errorString());
         return false;
     }
     try {
