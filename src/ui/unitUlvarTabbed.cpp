@@ -283,11 +283,21 @@ QWidget* TTabbedForm::buildReadingPage(MeasurementKind which, int paneHeight) {
     // The begin and end boxes are hidden; they keep a place at the far end of the row.
     addNumberBox(band, p.begin.name, p.begin.of(m_form))->move(600, row);
     addNumberBox(band, p.end.name, p.end.of(m_form))->move(690, row);
-    // The free strip between the counts and the pane.
+    // The free end of the counts row (the begin and end boxes there are hidden); two lines of a
+    // smaller type, since the band has no room for a row of its own.
     if (p.instrumentHint.member) {
-        QLabel* hint = addLabel(band, p.instrumentHint.name, p.instrumentHint.of(m_form));
+        auto* hint = new QLabel(band);
+        hint->setObjectName(QString::fromLatin1(p.instrumentHint.name));
+        hint->setTextFormat(Qt::PlainText);
+        hint->setWordWrap(true);
+        hint->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        QFont small = hint->font();
+        small.setPointSizeF(small.pointSizeF() * 0.9);
+        hint->setFont(small);
         setTextColor(hint, QPalette::WindowText, Colors::DarkBlue);
-        hint->setGeometry(8, row + 32, kClientWidth - 16, hint->sizeHint().height());
+        const int left = std::max(x + 12, 440);
+        hint->setGeometry(left, row - 4, kClientWidth - 8 - left, 34);
+        m_binding->bindLabel(hint, p.instrumentHint.of(m_form), false);
     }
     return band;
 }
