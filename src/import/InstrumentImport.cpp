@@ -57,7 +57,8 @@ ImportResult btnImportInstrumentFileClick(FormState& form, Toolkit& toolkit) {
         if (!askSavePath(toolkit, save, exportFile, "spectral", spectralSource.fileName) ||
             !askSavePath(toolkit, save, exportFile, "lab", labSource.fileName))
             return result;
-        if (QFileInfo(spectralSource.fileName).absoluteFilePath() == QFileInfo(labSource.fileName).absoluteFilePath())
+        if (QFileInfo(spectralSource.fileName).absoluteFilePath() ==
+            QFileInfo(labSource.fileName).absoluteFilePath())
             throw Error(QStringLiteral("The spectral and the L*a*b* file cannot both be saved as \"%1\"")
                             .arg(labSource.fileName));
         WriteDocumentFile(spectralSource.fileName, spectral);

@@ -2,10 +2,10 @@
 // had been opened, saved first when asked; a refused export changes nothing; and the hint a
 // refused open leaves when the file is such an export.
 
+#include "import/InstrumentImport.h"
 #include "ImportTestSupport.h"
 #include "builders/SaveDocument.h"
 #include "cgats/CgatsDocument.h"
-#include "import/InstrumentImport.h"
 #include "measure/Conversion.h"
 
 #include <QDir>
@@ -157,7 +157,8 @@ TEST(InstrumentImport, RefusalsShowTheirReasonAndChangeNothing) {
         QString error; // after the export's path
     } cases[] = {
         {"no spectra", "lab-only.txt", QStringLiteral(":2: no spectral columns.")},
-        {"no table", "plain-table.txt", QStringLiteral(":3: no BEGIN_DATA_FORMAT: the file holds no CGATS table.")},
+        {"no table", "plain-table.txt",
+         QStringLiteral(":3: no BEGIN_DATA_FORMAT: the file holds no CGATS table.")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -181,7 +182,10 @@ TEST(InstrumentImport, SaveFailuresLoadNothing) {
         QStringList written;
     } cases[] = {
         {"one path for both", same, same, {}},
-        {"L*a*b* path not writable", dir.filePath(QStringLiteral("s.txt")), noFolder, {QStringLiteral("s.txt")}},
+        {"L*a*b* path not writable",
+         dir.filePath(QStringLiteral("s.txt")),
+         noFolder,
+         {QStringLiteral("s.txt")}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -201,8 +205,8 @@ TEST(InstrumentImport, SaveFailuresLoadNothing) {
 }
 
 TEST(InstrumentImport, RefusedOpenOfAnExportLeavesAHintUntilAnImportSucceeds) {
-    const QString hintI1 = QStringLiteral(
-        "This looks like an instrument export with SPECTRAL_NM380 … SPECTRAL_NM730 bands: use Import Instrument File…");
+    const QString hintI1 = QStringLiteral("This looks like an instrument export with SPECTRAL_NM380 … "
+                                          "SPECTRAL_NM730 bands: use Import Instrument File…");
     const struct {
         const char* name;
         MeasurementKind kind;
@@ -212,8 +216,10 @@ TEST(InstrumentImport, RefusedOpenOfAnExportLeavesAHintUntilAnImportSucceeds) {
     } cases[] = {
         {"spectral open of an export", MeasurementKind::Spectral, exportFile("i1profiler.txt"),
          QString::fromUtf8(kNotSpectral), hintI1},
-        {"L*a*b* open of an export", MeasurementKind::Lab, exportFile("xrite.txt"), QString::fromUtf8(kNotLab),
-         QStringLiteral("This looks like an instrument export with nm380 … nm730 bands: use Import Instrument File…")},
+        {"L*a*b* open of an export", MeasurementKind::Lab, exportFile("xrite.txt"),
+         QString::fromUtf8(kNotLab),
+         QStringLiteral(
+             "This looks like an instrument export with nm380 … nm730 bands: use Import Instrument File…")},
         {"L*a*b* export without spectra", MeasurementKind::Lab, exportFile("lab-only.txt"),
          QString::fromUtf8(kNotLab), QString()},
         {"no CGATS table", MeasurementKind::Spectral, exportFile("plain-table.txt"),

@@ -50,7 +50,8 @@ TEST(InstrumentImportWindow, LoadFromTheSummaryDialogFillsBothPanes) {
     });
     QTest::mouseClick(button, Qt::LeftButton);
 
-    EXPECT_TRUE(shown.startsWith(QStringLiteral("xrite.txt: 6 rows, bands 380–730 nm"))) << shown.toStdString();
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("xrite.txt: 6 rows, bands 380–730 nm")))
+        << shown.toStdString();
     EXPECT_TRUE(toolkit.messages().isEmpty()) << toolkit.messages().join(u'|').toStdString();
     EXPECT_TRUE(toolkit.errors().isEmpty()) << toolkit.errors().join(u'|').toStdString();
     for (const char* name : {"labelMeasurementFileName", "labelLabFileName"}) {
