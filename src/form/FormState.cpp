@@ -22,6 +22,7 @@ FormState::FormState() {
     TabItem5 = {QStringLiteral("Build Ulvar Spec File"), true, Colors::MidnightBlue};
 
     btnOpenSpecMeasurement = button("Open Spectral CGATS File", 1);
+    btnImportInstrumentFile = button("Import Instrument File…");
     labelMeasurementFileName = label("CGATS File Name", false);
     LabelMeasureFileType = label("Measure File Type");
     LabelPatches = label("Patches");
@@ -31,6 +32,7 @@ FormState::FormState() {
     NumberBoxBeginData = NumberBox(1000000000, 6, false, false);
     NumberBoxEndData = NumberBox(1000000000, 6, false, false);
     memoInput.ReadOnly = true;
+    labelInstrumentHint = label("");
 
     btnOpenLabMeasuremdent = button("Open Lab CGATS File", 2);
     labelLabFileName = label("CGATS File Name", false);
@@ -43,6 +45,7 @@ FormState::FormState() {
     NumberBoxEndDataLab = NumberBox(1000000000, 6, false, false);
     memoCGATSLab.ReadOnly = true;
     memoCGATSLab.Lines.Add(QString()); // the pane comes with one empty line
+    labelInstrumentHintLab = label("");
 
     btnWriteSmoothing = button("Create CGATS Smoothing File");
     LabelSmoothCGATS = Label{QStringLiteral("SmoothCGATS.txt"), true, true};
@@ -66,7 +69,10 @@ FormState::FormState() {
 
     dlgOpenMeasurementFile.Filter = QStringLiteral("cgats|*.cgats|txt|*.txt|*|*");
     dlgOpenOptimizedFile.Filter = QStringLiteral("CIE|*.cie;*.txt|txt|*.txt|*|*");
+    dlgOpenInstrumentFile.Filter = QStringLiteral("CGATS export|*.txt;*.cgats;*.cgt;*.ti3|*|*");
     const unsigned saveOptions = ofOverwritePrompt | ofHideReadOnly | ofEnableSizing;
+    dlgSaveConvertedFile =
+        SaveDialog{QStringLiteral("txt|*.txt|*|*"), 0, QString(), QStringLiteral("txt"), saveOptions};
     dlgSaveCGATSFile = SaveDialog{QStringLiteral("txt|*.txt|spec|*.spec|*|*"), 0, QStringLiteral("CGATS"),
                                   QStringLiteral("spec"), saveOptions};
     dlgSaveSmoothFile = SaveDialog{QStringLiteral("spec|*.spec|txt|*.txt|*|*"), 0, QStringLiteral("CGATS"),

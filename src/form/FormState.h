@@ -25,6 +25,7 @@ public:
 
     // Tab 1: spectral file
     Button btnOpenSpecMeasurement;
+    Button btnImportInstrumentFile;
     Label labelMeasurementFileName;
     Label LabelMeasureFileType;
     Label LabelPatches;
@@ -34,6 +35,8 @@ public:
     NumberBox NumberBoxBeginData;
     NumberBox NumberBoxEndData;
     Memo memoInput;
+    // Says what a file the open refused looks like when it is an instrument export; empty otherwise.
+    Label labelInstrumentHint;
 
     // Tab 2: L*a*b* file
     Button btnOpenLabMeasuremdent;
@@ -46,6 +49,7 @@ public:
     NumberBox NumberBoxBeginDataLab;
     NumberBox NumberBoxEndDataLab;
     Memo memoCGATSLab;
+    Label labelInstrumentHintLab;
 
     // Tab 3: smoothing file
     Button btnWriteSmoothing;
@@ -73,6 +77,8 @@ public:
     // Components without a place on a page
     OpenDialog dlgOpenMeasurementFile;
     OpenDialog dlgOpenOptimizedFile;
+    OpenDialog dlgOpenInstrumentFile;
+    SaveDialog dlgSaveConvertedFile;
     SaveDialog dlgSaveCGATSFile;
     SaveDialog dlgSaveSmoothFile;
     ProgressBar RectangleProgress;

@@ -21,7 +21,8 @@ const std::array<MeasurementKindInfo, 3>& MeasurementKinds() {
          control(&F::NumberBoxColumns, "NumberBoxColumns"),
          control(&F::NumberBoxBeginData, "NumberBoxBeginData"),
          control(&F::NumberBoxEndData, "NumberBoxEndData"), &F::dlgOpenMeasurementFile, &SpectralFormatLine,
-         "Input File Incorrect: The File Should be the Ulvar Spectral CGATS File", true},
+         "Input File Incorrect: The File Should be the Ulvar Spectral CGATS File", true,
+         control(&F::labelInstrumentHint, "labelInstrumentHint")},
         {MeasurementKind::Lab, "lab", control(&F::TabItem2, "TabItem2"), 1,
          control(&F::memoCGATSLab, "memoCGATSLab"),
          control(&F::btnOpenLabMeasuremdent, "btnOpenLabMeasuremdent"),
@@ -32,7 +33,8 @@ const std::array<MeasurementKindInfo, 3>& MeasurementKinds() {
          control(&F::NumberBoxColumnsLab, "NumberBoxColumnsLab"),
          control(&F::NumberBoxBeginDataLab, "NumberBoxBeginDataLab"),
          control(&F::NumberBoxEndDataLab, "NumberBoxEndDataLab"), &F::dlgOpenMeasurementFile, &LabFormatLine,
-         "Input File Incorrect: The File Should be the Ulvar L*a*b* CGATS File", true},
+         "Input File Incorrect: The File Should be the Ulvar L*a*b* CGATS File", true,
+         control(&F::labelInstrumentHintLab, "labelInstrumentHintLab")},
         {MeasurementKind::Optimized, "optimized", control(&F::TabItem4, "TabItem4"), 3,
          control(&F::memoOptimized, "memoOptimized"), control(&F::btnOpenOptimized, "btnOpenOptimized"),
          control(&F::LabelOptimizedFileName, "LabelOptimizedFileName"), control(&F::Label3, "Label3"),
@@ -40,7 +42,7 @@ const std::array<MeasurementKindInfo, 3>& MeasurementKinds() {
          control(&F::Label2, "Label2"), control(&F::NumberBoxColumnsOptimized, "NumberBoxColumnsOptimized"),
          control(&F::NumberBoxBeginDataOptimized, "NumberBoxBeginDataOptimized"),
          control(&F::NumberBoxEndDataOptimized, "NumberBoxEndDataOptimized"), &F::dlgOpenOptimizedFile,
-         nullptr, nullptr, false},
+         nullptr, nullptr, false, control<Label>(nullptr, nullptr)},
     }};
     return kinds;
 }

@@ -41,6 +41,7 @@ struct MeasurementKindInfo {
     const QString& (*formatLine)(); // nullptr: the kind needs none
     const char* formatMessage;      // nullptr with formatLine
     bool clearsFileType;            // the optimized tab's Label3 keeps its caption
+    FormControl<Label> instrumentHint; // member nullptr: the kind has none
 };
 
 // The table, in Tag order: spectral, L*a*b*, optimized.

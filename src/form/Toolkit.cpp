@@ -10,6 +10,10 @@ bool Toolkit::AskQuestion(const QString&, const QString&, const QString&) {
     return false;
 }
 
+ConversionChoice Toolkit::ShowConversion(const QString&) {
+    return ConversionChoice::Cancel;
+}
+
 QString ErrorDisplayText(const QString& message) {
     if (!message.isEmpty() && message.back().unicode() > u'.')
         return message + u'.';

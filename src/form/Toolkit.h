@@ -10,6 +10,9 @@
 struct OpenDialog;
 struct SaveDialog;
 
+// The answer to the summary of a converted instrument export.
+enum class ConversionChoice { Load, Save, Cancel };
+
 // The services the handlers take from the GUI toolkit. The window passes the Qt one; tests pass a
 // scripted one; lumetra-cli a headless one.
 class Toolkit {
@@ -33,6 +36,9 @@ public:
     // Modal question box with two buttons; true when the first (yes) is chosen. A toolkit that
     // cannot ask answers no, the safe answer.
     virtual bool AskQuestion(const QString& text, const QString& yes, const QString& no);
+    // Modal box showing what a conversion found (the summary's lines), with "Load", "Save
+    // converted files…" and "Cancel". A toolkit that cannot ask answers Cancel.
+    virtual ConversionChoice ShowConversion(const QString& summary);
 
     // For lumetra-cli, which says more than the window can; the window's toolkits ignore both.
     // Says what the message just shown cannot: the file, the line and the reason ("lab.txt:7: ...").

@@ -10,12 +10,14 @@
 
 #include "import/Import.h"
 
+#include "cgats/CgatsDocument.h"
 #include "doc/CgatsScan.h"
 #include "doc/Error.h"
 #include "doc/LineList.h"
 #include "form/Controls.h"
 #include "form/FormState.h"
 #include "form/Toolkit.h"
+#include "measure/ExportContents.h"
 
 #include <QFileInfo>
 
@@ -74,24 +76,48 @@ QString noFileReason(const QFileInfo& info) {
     return QStringLiteral("is not a regular file");
 }
 
-// Reads the chosen file into input and checks its format line. False when the file was refused
-// (its message has been shown). A name that is no file (missing, a folder, a device) reads
-// nothing and lets the scan refuse the empty document; notFile then says why.
-bool readAndCheck(FormState& form, Toolkit& toolkit, const MeasurementKindInfo& kind, const QString& fileName,
-                  LineList& input, QString& notFile) {
+// What a file refused for its format line looks like, when it is an export the instrument import
+// can take: the general reader reads it and finds spectral bands. Empty otherwise.
+QString instrumentHint(const QString& fileName) {
     try {
-        const QFileInfo info(fileName);
-        if (!info.isFile()) {
-            notFile = noFileReason(info);
-            return true;
+        const cgats::Document doc = cgats::ReadDocumentFile(fileName);
+        const measure::Columns columns = measure::FindColumns(doc);
+        if (columns.bands.empty())
+            return {};
+        return QStringLiteral("This looks like an instrument export with %1 … %2 bands: use Import Instrument File…")
+            .arg(doc.fields.at(columns.bands.front().column), doc.fields.at(columns.bands.back().column));
+    } catch (...) {
+        // Whatever the general reader cannot take gets no hint; the refusal has been said.
+        return {};
+    }
+}
+
+// Reads the chosen file (or the given bytes) into input and checks its format line. False when
+// the file was refused (its message has been shown). A name that is no file (missing, a folder, a
+// device) reads nothing and lets the scan refuse the empty document; notFile then says why.
+bool readAndCheck(FormState& form, Toolkit& toolkit, const MeasurementKindInfo& kind, const ImportSource& source,
+                  LineList& input, QString& notFile) {
+    const QString& fileName = source.fileName;
+    try {
+        if (!source.bytes) {
+            const QFileInfo info(fileName);
+            if (!info.isFile()) {
+                notFile = noFileReason(info);
+                return true;
+            }
         }
         form.TimerRun(true);
-        input.LoadFromFile(fileName);
+        if (source.bytes)
+            input.LoadFromBytes(*source.bytes);
+        else
+            input.LoadFromFile(fileName);
         form.RectangleProgress.Visible = true; // an import run inside a pump may have hidden it
         toolkit.ProcessMessages();
         if (kind.formatLine && input.IndexOf(kind.formatLine()) <= 0) {
             toolkit.ShowMessage(QString::fromUtf8(kind.formatMessage));
             showFormatLineDetail(toolkit, fileName, input, kind.formatLine());
+            if (kind.instrumentHint.member && !source.bytes)
+                kind.instrumentHint.of(form).Text = instrumentHint(fileName);
             return false;
         }
         return true;
@@ -110,11 +136,12 @@ bool processScan(FormState& form, Toolkit& toolkit, MeasurementKind kind, LineLi
                  int& begin_data, int& number_of_sets, int& end_data, int& number_of_fields,
                  const QString& fileName, const QString& notFile);
 
-void present(FormState& form, const MeasurementKindInfo& kind, const QString& fileName, const LineList& input,
+void present(FormState& form, const MeasurementKindInfo& kind, const ImportSource& source, const LineList& input,
              int begin_data, int number_of_sets, int end_data, int number_of_fields) {
+    const QString& fileName = source.fileName;
     Label& name = kind.fileName.of(form);
     name.Visible = true;
-    name.Text = FileNameWithoutFolder(fileName);
+    name.Text = source.shownName.isEmpty() ? FileNameWithoutFolder(fileName) : source.shownName;
     if (kind.clearsFileType)
         kind.fileType.of(form).Text.clear();
     Memo& pane = kind.pane.of(form);
@@ -125,6 +152,13 @@ void present(FormState& form, const MeasurementKindInfo& kind, const QString& fi
     kind.patches.of(form).SetValue(number_of_sets);
     kind.end.of(form).SetValue(end_data);
     kind.columns.of(form).SetText(QString::number(number_of_fields));
+}
+
+// A document in a pane answers every hint that the import could have read it.
+void clearInstrumentHints(FormState& form) {
+    for (const MeasurementKindInfo& kind : MeasurementKinds())
+        if (kind.instrumentHint.member)
+            kind.instrumentHint.of(form).Text.clear();
 }
 
 // Tabs open as their documents arrive; this never closes one.
@@ -216,17 +250,22 @@ ImportResult btnOpenCGATSFileClick(FormState& form, Toolkit& toolkit, int tag) {
 
 ImportResult btnOpenCGATSFileClick(FormState& form, Toolkit& toolkit, MeasurementKind which) {
     const MeasurementKindInfo& kind = MeasurementKindOf(which);
-    LineList input;
     OpenDialog& dialog = form.*kind.dialog;
-    ImportResult result;
     if (!toolkit.ExecuteOpen(dialog))
-        return result;
+        return {};
     // Copied at once: an import started inside a later pump reuses the same dialog.
-    const QString fileName = dialog.FileName;
+    return ImportDocument(form, toolkit, which, ImportSource{dialog.FileName, nullptr, QString()});
+}
+
+ImportResult ImportDocument(FormState& form, Toolkit& toolkit, MeasurementKind which, const ImportSource& source) {
+    const MeasurementKindInfo& kind = MeasurementKindOf(which);
+    LineList input;
+    ImportResult result;
+    const QString& fileName = source.fileName;
     result.fileName = fileName;
 
     QString notFile;
-    if (readAndCheck(form, toolkit, kind, fileName, input, notFile)) {
+    if (readAndCheck(form, toolkit, kind, source, input, notFile)) {
         // Left to the scan; begin_data keeps 0 when the scan fails before it looks for the start marker.
         int begin_data = 0;
         int number_of_sets = 0;
@@ -241,7 +280,9 @@ ImportResult btnOpenCGATSFileClick(FormState& form, Toolkit& toolkit, Measuremen
         } catch (...) {
             scanError = std::current_exception();
         }
-        present(form, kind, fileName, input, begin_data, number_of_sets, end_data, number_of_fields);
+        present(form, kind, source, input, begin_data, number_of_sets, end_data, number_of_fields);
+        if (result.accepted)
+            clearInstrumentHints(form);
         openTabs(form);
         toolkit.ProcessMessages();
         input.Clear();

@@ -2,6 +2,7 @@
 
 #include "form/MeasurementKind.h"
 
+#include <QByteArray>
 #include <QString>
 
 class FormState;
@@ -20,6 +21,19 @@ struct ImportResult {
 // number of its MeasurementKind (any other number does nothing).
 ImportResult btnOpenCGATSFileClick(FormState& form, Toolkit& toolkit, int tag);
 ImportResult btnOpenCGATSFileClick(FormState& form, Toolkit& toolkit, MeasurementKind kind);
+
+// Where an imported document comes from: the file fileName, or, when bytes is set, those bytes
+// read as that file would be (a converted export). shownName replaces the file's name in the
+// kind's name label when not empty.
+struct ImportSource {
+    QString fileName;
+    const QByteArray* bytes = nullptr;
+    QString shownName;
+};
+
+// The open buttons' import after the dialog: reads the source, checks its format line, scans it
+// and presents it in the kind's pane with its name and counts, opening the tabs it completes.
+ImportResult ImportDocument(FormState& form, Toolkit& toolkit, MeasurementKind kind, const ImportSource& source);
 
 // The header scan as a window operation: scans cgatsInput, pumping events after each count, and
 // on failure applies the window's resets and shows the scan's message.

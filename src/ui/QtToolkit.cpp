@@ -4,10 +4,15 @@
 
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QLabel>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 #include <QThread>
 #include <QUrl>
 
@@ -123,6 +128,43 @@ bool QtToolkit::AskQuestion(const QString& text, const QString& yes, const QStri
     box.setEscapeButton(noButton);
     box.exec();
     return box.clickedButton() == yesButton;
+}
+
+ConversionChoice QtToolkit::ShowConversion(const QString& summary) {
+    QDialog dlg(m_owner);
+    dlg.setObjectName(QStringLiteral("dlgConversionSummary"));
+    dlg.setWindowTitle(QStringLiteral("Import Instrument File"));
+    auto* column = new QVBoxLayout(&dlg);
+    auto* heading = new QLabel(QStringLiteral("The export was converted; nothing is loaded yet."), &dlg);
+    column->addWidget(heading);
+    // Read-only text rather than a label: the warnings can be many, and the user may copy them.
+    auto* text = new QPlainTextEdit(&dlg);
+    text->setObjectName(QStringLiteral("memoConversionSummary"));
+    text->setReadOnly(true);
+    text->setPlainText(summary.trimmed());
+    text->setMinimumSize(560, 160);
+    column->addWidget(text);
+    auto* buttons = new QDialogButtonBox(&dlg);
+    QPushButton* load = buttons->addButton(QStringLiteral("Load"), QDialogButtonBox::AcceptRole);
+    QPushButton* save = buttons->addButton(QStringLiteral("Save converted files…"), QDialogButtonBox::ActionRole);
+    buttons->addButton(QDialogButtonBox::Cancel);
+    load->setObjectName(QStringLiteral("btnConversionLoad"));
+    save->setObjectName(QStringLiteral("btnConversionSave"));
+    load->setDefault(true);
+    column->addWidget(buttons);
+
+    ConversionChoice choice = ConversionChoice::Cancel;
+    QObject::connect(load, &QPushButton::clicked, &dlg, [&] {
+        choice = ConversionChoice::Load;
+        dlg.accept();
+    });
+    QObject::connect(save, &QPushButton::clicked, &dlg, [&] {
+        choice = ConversionChoice::Save;
+        dlg.accept();
+    });
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
+    dlg.exec();
+    return choice;
 }
 
 void QtToolkit::OpenAddress(const QString& address) {

@@ -31,6 +31,7 @@ public:
     void Yield() override;
     void OpenAddress(const QString& address) override;
     bool AskQuestion(const QString& text, const QString& yes, const QString& no) override;
+    ConversionChoice ShowConversion(const QString& summary) override;
 
 private:
     QPointer<QWidget> m_owner;

@@ -52,3 +52,10 @@ bool WindowToolkit::AskQuestion(const QString& text, const QString& yes, const Q
     m_window.syncFromState();
     return m_inner.AskQuestion(text, yes, no);
 }
+
+ConversionChoice WindowToolkit::ShowConversion(const QString& summary) {
+    if (m_window.m_closed)
+        return ConversionChoice::Cancel;
+    m_window.syncFromState();
+    return m_inner.ShowConversion(summary);
+}

@@ -21,6 +21,7 @@ public:
     void Yield() override { m_inner.Yield(); }
     void OpenAddress(const QString& address) override { m_inner.OpenAddress(address); }
     bool AskQuestion(const QString& text, const QString& yes, const QString& no) override;
+    ConversionChoice ShowConversion(const QString& summary) override;
     bool SumsUpRepeatedMessages() const override { return m_inner.SumsUpRepeatedMessages(); }
 
 private:

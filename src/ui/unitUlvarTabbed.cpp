@@ -4,6 +4,7 @@
 #include "form/MeasurementKind.h"
 #include "form/Toolkit.h"
 #include "import/Import.h"
+#include "import/InstrumentImport.h"
 #include "preflight/Preflight.h"
 #include "ui/CaptionTabBar.h"
 #include "ui/FormBinding.h"
@@ -245,8 +246,17 @@ QWidget* TTabbedForm::buildReadingPage(MeasurementKind which, int paneHeight) {
     open->move(8, 8);
     connectHandler(open, &TTabbedForm::btnOpenCGATSFileClick);
 
+    int nameLeft = open->geometry().right() + 12;
+    if (which == MeasurementKind::Spectral) {
+        // An instrument's export goes onto the road here, beside the spectral file it becomes.
+        QPushButton* import =
+            addButton(band, "btnImportInstrumentFile", m_form.btnImportInstrumentFile, false);
+        import->move(nameLeft, 8);
+        connectHandler(import, &TTabbedForm::btnImportInstrumentFileClick);
+        nameLeft = import->geometry().right() + 12;
+    }
     QLabel* fileName = addLabel(band, p.fileName.name, p.fileName.of(m_form));
-    fileName->move(open->geometry().right() + 12, 14);
+    fileName->move(nameLeft, 14);
 
     // Second row: Patches box, Columns box, file type.
     const int row = 48;
@@ -273,6 +283,22 @@ QWidget* TTabbedForm::buildReadingPage(MeasurementKind which, int paneHeight) {
     // The begin and end boxes are hidden; they keep a place at the far end of the row.
     addNumberBox(band, p.begin.name, p.begin.of(m_form))->move(600, row);
     addNumberBox(band, p.end.name, p.end.of(m_form))->move(690, row);
+    // The free end of the counts row (the begin and end boxes there are hidden); two lines of a
+    // smaller type, since the band has no room for a row of its own.
+    if (p.instrumentHint.member) {
+        auto* hint = new QLabel(band);
+        hint->setObjectName(QString::fromLatin1(p.instrumentHint.name));
+        hint->setTextFormat(Qt::PlainText);
+        hint->setWordWrap(true);
+        hint->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        QFont small = hint->font();
+        small.setPointSizeF(small.pointSizeF() * 0.9);
+        hint->setFont(small);
+        setTextColor(hint, QPalette::WindowText, Colors::DarkBlue);
+        const int left = std::max(x + 12, 440);
+        hint->setGeometry(left, row - 4, kClientWidth - 8 - left, 34);
+        m_binding->bindLabel(hint, p.instrumentHint.of(m_form), false);
+    }
     return band;
 }
 
@@ -367,6 +393,10 @@ void TTabbedForm::btnHelpClick(QObject*) {
 void TTabbedForm::btnOpenCGATSFileClick(QObject* Sender) {
     if (const Button* button = m_binding->buttonOf(Sender))
         ::btnOpenCGATSFileClick(m_form, *m_toolkit, button->Tag);
+}
+
+void TTabbedForm::btnImportInstrumentFileClick(QObject*) {
+    ::btnImportInstrumentFileClick(m_form, *m_toolkit);
 }
 
 void TTabbedForm::btnWriteSmoothingClick(QObject*) {

@@ -54,6 +54,7 @@ public:
     void FormCreate(QObject* Sender);
     void btnHelpClick(QObject* Sender);
     void btnOpenCGATSFileClick(QObject* Sender);
+    void btnImportInstrumentFileClick(QObject* Sender);
     void btnWriteSmoothingClick(QObject* Sender);
     void btnWriteUlvarClick(QObject* Sender);
     void TabItem5Click(QObject* Sender);

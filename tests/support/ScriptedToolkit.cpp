@@ -82,6 +82,17 @@ bool ScriptedToolkit::AskQuestion(const QString& text, const QString&, const QSt
     return yes;
 }
 
+ConversionChoice ScriptedToolkit::ShowConversion(const QString& summary) {
+    log.push_back({Event::Conversion, summary});
+    if (m_conversions.empty()) {
+        ++unexpectedDialogs;
+        return ConversionChoice::Cancel;
+    }
+    const ConversionChoice choice = m_conversions.front();
+    m_conversions.pop_front();
+    return choice;
+}
+
 int ScriptedToolkit::count(Event::Kind kind) const {
     int n = 0;
     for (const Event& e : log)

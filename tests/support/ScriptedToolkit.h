@@ -16,7 +16,7 @@
 class ScriptedToolkit : public Toolkit {
 public:
     struct Event {
-        enum Kind { Message, Error, Open, Save, Pump, Yield, Address, Question };
+        enum Kind { Message, Error, Open, Save, Pump, Yield, Address, Question, Conversion };
         Kind kind;
         QString text; // message text, error text, dialog answer ("" when cancelled) or address
     };
@@ -28,6 +28,9 @@ public:
     // Answers for the next question boxes: true the first button. Unqueued, a question is
     // answered with the second and noted in unexpectedDialogs.
     void answerQuestion(bool yes) { m_questions.push_back(yes); }
+    // Answers for the next conversion summaries. Unqueued, a summary is answered Cancel and noted
+    // in unexpectedDialogs.
+    void answerConversion(ConversionChoice choice) { m_conversions.push_back(choice); }
     // Runs inside the next ProcessMessages call (one action per pump, in order).
     void onNextPump(std::function<void()> action) { m_pumpActions.push_back(std::move(action)); }
     // Runs at every ProcessMessages call, after any queued action.
@@ -45,6 +48,7 @@ public:
     void Yield() override;
     void OpenAddress(const QString& address) override;
     bool AskQuestion(const QString& text, const QString& yes, const QString& no) override;
+    ConversionChoice ShowConversion(const QString& summary) override;
     bool SumsUpRepeatedMessages() const override { return sumsUpRepeatedMessages; }
     // False: the toolkit takes every message, as one that only prints them would.
     bool sumsUpRepeatedMessages = true;
@@ -54,6 +58,7 @@ public:
     QStringList errors() const { return texts(Event::Error); }
     QStringList addresses() const { return texts(Event::Address); }
     QStringList questions() const { return texts(Event::Question); }
+    QStringList conversions() const { return texts(Event::Conversion); }
     int count(Event::Kind kind) const;
     int unexpectedDialogs = 0;
     // Copies of the dialogs as they were when shown (filters, default names, extensions).
@@ -65,5 +70,6 @@ private:
     std::deque<std::optional<QString>> m_open;
     std::deque<std::optional<QString>> m_save;
     std::deque<bool> m_questions;
+    std::deque<ConversionChoice> m_conversions;
     std::deque<std::function<void()>> m_pumpActions;
 };

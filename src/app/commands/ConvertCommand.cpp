@@ -5,6 +5,7 @@
 #include "cgats/CgatsDocument.h"
 #include "doc/LineList.h"
 #include "measure/Conversion.h"
+#include "measure/ConversionSummary.h"
 
 #include <QCommandLineParser>
 #include <QJsonArray>
@@ -14,27 +15,6 @@
 namespace cli {
 
 namespace {
-
-QString nm(double value) {
-    return QString::number(value, 'g', 6);
-}
-
-QString summaryText(const measure::Conversion& c, const QString& file) {
-    QString text = QStringLiteral("%1: %2 rows").arg(measure::SourceName(file)).arg(c.rows);
-    if (!c.scale.isEmpty())
-        text += QStringLiteral(", bands %1–%2 nm every %3 nm (%4)").arg(nm(c.firstNm), nm(c.lastNm), nm(c.stepNm), c.scale);
-    text += QStringLiteral(", condition %1").arg(measure::ConditionName(c.condition.m));
-    if (!c.condition.from.isEmpty())
-        text += QStringLiteral(" from %1").arg(c.condition.from);
-    if (!c.labSource.isEmpty())
-        text += c.labSource == QLatin1String("file") ? QStringLiteral(", L*a*b* from the file")
-                                                      : QStringLiteral(", L*a*b* computed from the spectra (D50/2°)");
-    text += c.order == QLatin1String("sample_id") ? QStringLiteral(", rows in SAMPLE_ID order\n")
-                                                   : QStringLiteral(", rows in file order\n");
-    for (const QString& w : c.warnings)
-        text += QStringLiteral("warning: %1\n").arg(w);
-    return text;
-}
 
 QString summaryJson(const measure::Conversion& c) {
     QJsonObject bands;
@@ -110,8 +90,8 @@ ExitCode ConvertCommand::run(const QCommandLineParser& parsed, const QStringList
         return ExitCode::Failed;
     }
     // UTF-8 on every system, as check prints: the summary holds "–" and "°".
-    const QString summary =
-        format == QLatin1String("json") ? summaryJson(converted) : summaryText(converted, arguments.at(0));
+    const QString summary = format == QLatin1String("json") ? summaryJson(converted)
+                                                            : measure::ConversionSummary(converted, arguments.at(0));
     if (!WriteStandardOutput(summary.toUtf8()))
         return ExitCode::Failed;
     return converted.warnings.isEmpty() ? ExitCode::Ok : ExitCode::Warnings;

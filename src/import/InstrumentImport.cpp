@@ -1,0 +1,74 @@
+#include "import/InstrumentImport.h"
+
+#include "builders/SaveDocument.h"
+#include "cgats/CgatsDocument.h"
+#include "doc/Error.h"
+#include "doc/LineList.h"
+#include "form/FormState.h"
+#include "form/Toolkit.h"
+#include "measure/Conversion.h"
+#include "measure/ConversionSummary.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+QByteArray encoded(const QStringList& lines) {
+    LineList list;
+    list.setLines(lines);
+    return EncodeDocument(list);
+}
+
+// Asks where one converted document goes, offering "<export>_<suffix>.txt" beside the export.
+bool askSavePath(Toolkit& toolkit, SaveDialog& dialog, const QFileInfo& exportFile, const char* suffix,
+                 QString& path) {
+    dialog.FileName = exportFile.dir().filePath(exportFile.completeBaseName() + u'_' + QLatin1String(suffix) +
+                                                QStringLiteral(".txt"));
+    if (!toolkit.ExecuteSave(dialog))
+        return false;
+    path = dialog.FileName;
+    return true;
+}
+
+} // namespace
+
+ImportResult btnImportInstrumentFileClick(FormState& form, Toolkit& toolkit) {
+    OpenDialog& dialog = form.dlgOpenInstrumentFile;
+    if (!toolkit.ExecuteOpen(dialog))
+        return {};
+    ImportResult result;
+    result.fileName = dialog.FileName;
+    const QString exportPath = dialog.FileName;
+
+    const measure::Conversion converted = measure::Convert(cgats::ReadDocumentFile(exportPath), {});
+    const ConversionChoice choice = toolkit.ShowConversion(measure::ConversionSummary(converted, exportPath));
+    if (choice == ConversionChoice::Cancel)
+        return result;
+
+    const QByteArray spectral = encoded(converted.spectral);
+    const QByteArray lab = encoded(converted.lab);
+    const QString convertedName = FileNameWithoutFolder(exportPath) + QStringLiteral(" (converted)");
+    ImportSource spectralSource{exportPath, &spectral, convertedName};
+    ImportSource labSource{exportPath, &lab, convertedName};
+    if (choice == ConversionChoice::Save) {
+        const QFileInfo exportFile(exportPath);
+        SaveDialog& save = form.dlgSaveConvertedFile;
+        if (!askSavePath(toolkit, save, exportFile, "spectral", spectralSource.fileName) ||
+            !askSavePath(toolkit, save, exportFile, "lab", labSource.fileName))
+            return result;
+        if (QFileInfo(spectralSource.fileName).absoluteFilePath() ==
+            QFileInfo(labSource.fileName).absoluteFilePath())
+            throw Error(QStringLiteral("The spectral and the L*a*b* file cannot both be saved as \"%1\"")
+                            .arg(labSource.fileName));
+        WriteDocumentFile(spectralSource.fileName, spectral);
+        WriteDocumentFile(labSource.fileName, lab);
+        // Written, they are files like any other: the labels name them as an open would.
+        spectralSource.shownName.clear();
+        labSource.shownName.clear();
+    }
+    const bool spectralIn = ImportDocument(form, toolkit, MeasurementKind::Spectral, spectralSource).accepted;
+    const bool labIn = ImportDocument(form, toolkit, MeasurementKind::Lab, labSource).accepted;
+    result.accepted = spectralIn && labIn;
+    return result;
+}
