@@ -44,7 +44,7 @@ for n in "${rows[@]}"; do
         commands+=("txt2ti3 export.txt out")
     fi
     hyperfine -N -i --warmup 3 --runs 30 --export-json t.json "${commands[@]}" >/dev/null 2>&1
-    read -r convert scan ti3 <<<"$(median t.json) -"
+    read -r convert scan ti3 _ <<<"$(median t.json) -"
     if [ "$ti3" = "-" ]; then
         printf '%-8s %12.4f %12.4f %12s %10.2f %10s\n' "$n" "$convert" "$scan" - "$(python3 -c "print($convert/$scan)")" -
     else

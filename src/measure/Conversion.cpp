@@ -5,7 +5,9 @@
 #include "form/MeasurementKind.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace measure {
@@ -18,12 +20,27 @@ constexpr double kLargestReflectance = 10.0;
 // Where the file's L*a*b* and the L*a*b* of its own spectra part, the file's are not D50/2°.
 constexpr double kLabAgreementDe00 = 0.5;
 
+// Appends value with the given decimals and a blank, as the road writes its values: locale-free,
+// correctly rounded, no negative zero ("-0.00001" to 4 decimals is "0.0000").
+void appendFixed(std::string& out, double value, int decimals) {
+    char buffer[400]; // any finite double, with a few decimals, fits
+    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+    if (error != std::errc()) {
+        out += QString::number(value, 'f', decimals).toStdString() + ' ';
+        return;
+    }
+    const char* first = buffer;
+    if (buffer[0] == '-' && std::all_of(buffer + 1, end, [](char c) { return c == '0' || c == '.'; }))
+        ++first;
+    out.append(first, static_cast<size_t>(end - first));
+    out += ' ';
+}
+
 QString fixed(double value, int decimals) {
-    QString text = QString::number(value, 'f', decimals);
-    // -0.00001 rounds to "-0.0000"; the road writes no negative zero.
-    if (text.startsWith(u'-') && text.count(u'0') == text.size() - 2)
-        text.remove(0, 1);
-    return text;
+    std::string text;
+    appendFixed(text, value, decimals);
+    text.pop_back();
+    return QString::fromLatin1(text.data(), qsizetype(text.size()));
 }
 
 QString quotedValue(QString text) {
@@ -270,11 +287,12 @@ Conversion Convert(const cgats::Document& doc, const ConvertRequest& request) {
     if (request.spectral) {
         QStringList rows;
         rows.reserve(out.rows);
+        std::string row;
         for (int i = 0; i < out.rows; ++i) {
-            QString row = QString::number(i + 1) + u' ';
+            row = std::to_string(i + 1) + ' ';
             for (double v : spectra[size_t(order[size_t(i)])])
-                row += fixed(v, 4) + u' ';
-            rows << row;
+                appendFixed(row, v, 4);
+            rows << QString::fromLatin1(row.data(), qsizetype(row.size()));
         }
         out.spectral = document(header(doc, out), kSpectralBandCount + 1, SpectralFormatLine(), rows);
     }
@@ -295,7 +313,10 @@ Conversion Convert(const cgats::Document& doc, const ConvertRequest& request) {
         rows.reserve(out.rows);
         for (int i = 0; i < out.rows; ++i) {
             const colour::Lab& v = lab[size_t(order[size_t(i)])];
-            rows << QStringLiteral("%1 %2 %3 %4 ").arg(i + 1).arg(fixed(v.L, 2), fixed(v.a, 2), fixed(v.b, 2));
+            std::string row = std::to_string(i + 1) + ' ';
+            for (double x : {v.L, v.a, v.b})
+                appendFixed(row, x, 2);
+            rows << QString::fromLatin1(row.data(), qsizetype(row.size()));
         }
         out.lab = document(header(doc, out), 4, LabFormatLine(), rows);
     }

@@ -232,14 +232,15 @@ TEST(Conversion, BandsAreResampledAndNarrowRangesExtended) {
     EXPECT_EQ(n.spectral[10], QStringLiteral("1 ") + expected.join(u' ') + u' ');
 }
 
+// The file's L*a*b* as they are, to 2 decimals (no negative zero).
 TEST(Conversion, LabOnlyExportGivesTheLabDocumentAlone) {
     const QString text = QStringLiteral("CGATS.17\nBEGIN_DATA_FORMAT\nSAMPLE_ID   LAB_L    LAB_A   LAB_B\n"
                                         "END_DATA_FORMAT\nBEGIN_DATA\nA01     95.1     -0.5    2.0\n"
-                                        "A02     20.3      0.1   -1.1\nEND_DATA\n");
+                                        "A02     20.3      -0.001   -1.1\nEND_DATA\n");
     const measure::Conversion c = measure::Convert(read(text), {.spectral = false, .lab = true});
     EXPECT_TRUE(c.spectral.isEmpty());
     EXPECT_EQ(c.labSource, QStringLiteral("file"));
-    EXPECT_EQ(c.lab.mid(10), (QStringList{QStringLiteral("1 95.10 -0.50 2.00 "), QStringLiteral("2 20.30 0.10 -1.10 "),
+    EXPECT_EQ(c.lab.mid(10), (QStringList{QStringLiteral("1 95.10 -0.50 2.00 "), QStringLiteral("2 20.30 0.00 -1.10 "),
                                           QStringLiteral("END_DATA")}));
     try {
         measure::Convert(read(text), {});
