@@ -223,6 +223,12 @@ QByteArray EncodeDocument(const LineList& lines) {
     return encodeByTable(text);
 }
 
+QByteArray EncodeDocument(const QStringList& lines) {
+    LineList list;
+    list.setLines(lines);
+    return EncodeDocument(list);
+}
+
 #ifdef Q_OS_WIN
 namespace {
 

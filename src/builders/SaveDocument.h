@@ -15,6 +15,8 @@ struct SaveDialog;
 // Windows-1252 without a byte-order mark. A character the code page lacks becomes its base letter
 // where it has one ("ő" -> "o"), a blank if it is a space of another width, else "?".
 QByteArray EncodeDocument(const LineList& lines);
+// The same for lines held as a list of strings (a document made, not loaded).
+QByteArray EncodeDocument(const QStringList& lines);
 
 // Writes bytes to path whole, or not at all: the new file replaces the old one only once it has
 // been written completely, so a failure leaves an existing file untouched, and it keeps the old

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "doc/FileName.h"
 #include "form/MeasurementKind.h"
 
 #include <QByteArray>
@@ -39,6 +40,3 @@ ImportResult ImportDocument(FormState& form, Toolkit& toolkit, MeasurementKind k
 // on failure applies the window's resets and shows the scan's message.
 void CGATSFileProcess(FormState& form, Toolkit& toolkit, int tag, LineList& cgatsInput, int& begin_data,
                       int& number_of_sets, int& end_data, int& number_of_fields);
-
-// The file name without its folder: what follows the last "/".
-QString FileNameWithoutFolder(const QString& path);

@@ -3,7 +3,6 @@
 #include "builders/SaveDocument.h"
 #include "cgats/CgatsDocument.h"
 #include "doc/Error.h"
-#include "doc/LineList.h"
 #include "form/FormState.h"
 #include "form/Toolkit.h"
 #include "measure/Conversion.h"
@@ -13,12 +12,6 @@
 #include <QFileInfo>
 
 namespace {
-
-QByteArray encoded(const QStringList& lines) {
-    LineList list;
-    list.setLines(lines);
-    return EncodeDocument(list);
-}
 
 // Asks where one converted document goes, offering "<export>_<suffix>.txt" beside the export.
 bool askSavePath(Toolkit& toolkit, SaveDialog& dialog, const QFileInfo& exportFile, const char* suffix,
@@ -46,8 +39,8 @@ ImportResult btnImportInstrumentFileClick(FormState& form, Toolkit& toolkit) {
     if (choice == ConversionChoice::Cancel)
         return result;
 
-    const QByteArray spectral = encoded(converted.spectral);
-    const QByteArray lab = encoded(converted.lab);
+    const QByteArray spectral = EncodeDocument(converted.spectral);
+    const QByteArray lab = EncodeDocument(converted.lab);
     const QString convertedName = FileNameWithoutFolder(exportPath) + QStringLiteral(" (converted)");
     ImportSource spectralSource{exportPath, &spectral, convertedName};
     ImportSource labSource{exportPath, &lab, convertedName};

@@ -1,6 +1,7 @@
 #include "measure/Conversion.h"
 
 #include "colour/Colour.h"
+#include "doc/FileName.h"
 #include "doc/SpectralBands.h"
 #include "form/MeasurementKind.h"
 
@@ -239,7 +240,7 @@ std::vector<colour::Lab> chooseLab(const cgats::Document& doc, const Columns& co
 QStringList header(const cgats::Document& doc, const Conversion& out) {
     QStringList lines{QStringLiteral("CGATS.17"), QStringLiteral("ORIGINATOR \"Lumetra\""),
                       QStringLiteral("FILE_DESCRIPTOR %1").arg(quotedValue(QStringLiteral("Converted from ") +
-                                                                            SourceName(doc.file)))};
+                                                                            FileNameWithoutFolder(doc.file)))};
     if (const cgats::Keyword* k = doc.keyword(u"INSTRUMENTATION"))
         lines << QStringLiteral("INSTRUMENTATION %1").arg(quotedValue(k->value));
     if (out.condition.m != Condition::Unknown)
@@ -261,11 +262,6 @@ QStringList document(QStringList lines, int fields, const QString& formatLine, c
 }
 
 } // namespace
-
-QString SourceName(const QString& path) {
-    const qsizetype cut = std::max({path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'), path.lastIndexOf(u':')});
-    return path.sliced(cut + 1);
-}
 
 Conversion Convert(const cgats::Document& doc, const ConvertRequest& request) {
     Conversion out;

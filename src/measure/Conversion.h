@@ -34,7 +34,4 @@ struct Conversion {
 // Throws cgats::ReadError for an export that cannot be converted.
 Conversion Convert(const cgats::Document& doc, const ConvertRequest& request);
 
-// The file name shown in the documents' header (the part after the last separator).
-QString SourceName(const QString& path);
-
 } // namespace measure

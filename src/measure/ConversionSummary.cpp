@@ -1,5 +1,7 @@
 #include "measure/ConversionSummary.h"
 
+#include "doc/FileName.h"
+
 namespace measure {
 
 namespace {
@@ -11,7 +13,7 @@ QString nm(double value) {
 } // namespace
 
 QString ConversionSummary(const Conversion& c, const QString& exportPath) {
-    QString text = QStringLiteral("%1: %2 rows").arg(SourceName(exportPath)).arg(c.rows);
+    QString text = QStringLiteral("%1: %2 rows").arg(FileNameWithoutFolder(exportPath)).arg(c.rows);
     if (!c.scale.isEmpty())
         text += QStringLiteral(", bands %1–%2 nm every %3 nm (%4)")
                     .arg(nm(c.firstNm), nm(c.lastNm), nm(c.stepNm), c.scale);

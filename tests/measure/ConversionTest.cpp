@@ -89,11 +89,7 @@ QStringList expectedLab(const QStringList& header) {
 // The road's own scan accepts the document, with its format line where the import looks for it.
 void expectRoadAccepts(const QStringList& lines, const QString& formatLine) {
     LineList list;
-    list.LoadFromBytes(EncodeDocument([&] {
-        LineList l;
-        l.LoadFromBytes(lines.join(QStringLiteral("\r\n")).toLatin1());
-        return l;
-    }()));
+    list.LoadFromBytes(EncodeDocument(lines));
     EXPECT_GT(list.IndexOf(formatLine), 0);
     const CgatsScanResult scan = CgatsScan(list);
     EXPECT_TRUE(scan.ok) << scan.reason.toStdString();

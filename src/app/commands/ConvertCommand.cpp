@@ -3,7 +3,6 @@
 #include "app/commands/Console.h"
 #include "builders/SaveDocument.h"
 #include "cgats/CgatsDocument.h"
-#include "doc/LineList.h"
 #include "measure/Conversion.h"
 #include "measure/ConversionSummary.h"
 
@@ -34,12 +33,6 @@ QString summaryJson(const measure::Conversion& c) {
     o.insert(QStringLiteral("condition"), condition);
     o.insert(QStringLiteral("warnings"), QJsonArray::fromStringList(c.warnings));
     return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Indented));
-}
-
-QByteArray bytesOf(const QStringList& lines) {
-    LineList list;
-    list.setLines(lines);
-    return EncodeDocument(list);
 }
 
 } // namespace
@@ -82,9 +75,9 @@ ExitCode ConvertCommand::run(const QCommandLineParser& parsed, const QStringList
     // Both documents are made before either is written; each is written whole or not at all.
     try {
         if (request.spectral)
-            WriteDocumentFile(parsed.value(m_spectralOut), bytesOf(converted.spectral));
+            WriteDocumentFile(parsed.value(m_spectralOut), EncodeDocument(converted.spectral));
         if (request.lab)
-            WriteDocumentFile(parsed.value(m_labOut), bytesOf(converted.lab));
+            WriteDocumentFile(parsed.value(m_labOut), EncodeDocument(converted.lab));
     } catch (const Error& e) {
         PrintErr(QStringLiteral("lumetra-cli: %1\n").arg(e.message()).toUtf8());
         return ExitCode::Failed;
