@@ -39,11 +39,25 @@ constexpr ChartRange kCharts[] = {
 // More charts than a session uses; the cache starts again beyond it.
 constexpr qsizetype kKeptFiles = 32;
 
+// Opens a swatch file for reading; on failure the system's reason (a folder is named as such).
+bool openSwatch(QFile& file, QString& reason) {
+    if (QFileInfo(file.fileName()).isDir()) {
+        reason = QStringLiteral("Is a directory");
+        return false;
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        reason = ReasonText(file.errorString());
+        return false;
+    }
+    return true;
+}
+
 bool readPatches(const QString& path, LineList& patches, QString* reason) {
     QFile file(path);
-    if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly)) {
+    QString why;
+    if (!openSwatch(file, why)) {
         if (reason)
-            *reason = QFileInfo(path).isDir() ? QStringLiteral("Is a directory") : ReasonText(file.errorString());
+            *reason = why;
         return false;
     }
     try {
@@ -84,11 +98,9 @@ void SwatchFileLoad(const FormState& form, LineList& lines) {
     const QString path = SwatchFilePath(form);
     const QString fullPath = QDir::toNativeSeparators(QDir::cleanPath(QDir::current().absoluteFilePath(path)));
     QFile file(path);
-    const bool isDir = QFileInfo(path).isDir();
-    if (isDir || !file.open(QIODevice::ReadOnly)) {
-        const QString reason = isDir ? QStringLiteral("Is a directory") : file.errorString();
-        throw Error(QStringLiteral("Cannot open file \"%1\". %2").arg(fullPath, ReasonText(reason)));
-    }
+    QString reason;
+    if (!openSwatch(file, reason))
+        throw Error(QStringLiteral("Cannot open file \"%1\". %2").arg(fullPath, reason));
     lines.LoadFromStream(file);
 }
 

@@ -52,6 +52,13 @@ bool isMarker(QStringView line, QStringView marker) {
     return trimBlanks(line).compare(marker, Qt::CaseInsensitive) == 0;
 }
 
+// A number written with a decimal comma ("0,5").
+std::optional<double> commaNumber(QStringView text) {
+    QString dotted = text.toString();
+    dotted.replace(u',', u'.');
+    return ReadDecimalNumber(dotted, kPreflightNumberSyntax);
+}
+
 // A header line's first word and the rest, trimmed.
 std::pair<QStringView, QStringView> keywordAndValue(QStringView content) {
     qsizetype nameEnd = 0;
@@ -366,12 +373,8 @@ private:
                 const QStringView cell = m_doc.cell(r, c);
                 if (cell.contains(u'.') && ReadDecimalNumber(cell, kPreflightNumberSyntax))
                     return;
-                if (firstCommaLine == 0 && cell.count(u',') == 1 && !cell.contains(u'.')) {
-                    QString dotted = cell.toString();
-                    dotted.replace(u',', u'.');
-                    if (ReadDecimalNumber(dotted, kPreflightNumberSyntax))
-                        firstCommaLine = m_doc.rowLine(r);
-                }
+                if (firstCommaLine == 0 && cell.count(u',') == 1 && !cell.contains(u'.') && commaNumber(cell))
+                    firstCommaLine = m_doc.rowLine(r);
             }
         }
         if (firstCommaLine > 0) {
@@ -388,11 +391,7 @@ QStringView Document::cell(int row, int column) const {
 
 std::optional<double> Document::number(int row, int column) const {
     const QStringView text = cell(row, column);
-    if (!decimalComma)
-        return ReadDecimalNumber(text, kPreflightNumberSyntax);
-    QString dotted = text.toString();
-    dotted.replace(u',', u'.');
-    return ReadDecimalNumber(dotted, kPreflightNumberSyntax);
+    return decimalComma ? commaNumber(text) : ReadDecimalNumber(text, kPreflightNumberSyntax);
 }
 
 const Keyword* Document::keyword(QStringView name) const {

@@ -29,7 +29,6 @@ struct Columns {
     std::array<int, 3> rgb{-1, -1, -1};
 
     bool hasLab() const { return lab[0] >= 0 && lab[1] >= 0 && lab[2] >= 0; }
-    bool hasCmyk() const { return cmyk[0] >= 0 && cmyk[1] >= 0 && cmyk[2] >= 0 && cmyk[3] >= 0; }
 };
 
 // The wavelength a spectral field names, letter case ignored: SPECTRAL_NNN, SPECTRAL_NMNNN,
