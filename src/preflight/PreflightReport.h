@@ -20,7 +20,12 @@ struct Finding {
     QList<int> rows; // indices into PreflightReport::rows this finding marks (may be empty)
     // The build itself stops on this (with its own message) before anything is saved.
     bool stopsBuild = false;
+    // What the finding is about, in a stable word for scripts ("misread", "duplicate", …).
+    QString kind;
 };
+
+// How the misread check judges a row.
+enum class Verdict { Ok, Suspect, Misread };
 
 struct PreflightRow {
     int row = 0;           // the row number the builder writes (1-based)
@@ -35,6 +40,11 @@ struct PreflightRow {
     std::optional<double> dE00;                  // between the two
     std::optional<colour::Spectrum> reflectance; // 0-1 scale
     Severity worst = Severity::Info;             // the worst finding that marks this row
+    // The misread check: ΔE00 between the row's L*a*b* and what its neighbours in CMYK predict,
+    // and that prediction, when the check could judge the row.
+    std::optional<double> dENeighbours;
+    std::optional<colour::Lab> predicted;
+    Verdict verdict = Verdict::Ok;
 };
 
 struct FileSummary {
