@@ -117,6 +117,31 @@ public:
         return std::move(m_doc);
     }
 
+    // The header of what may be no table at all: up to BEGIN_DATA_FORMAT, BEGIN_DATA, a NUL or the
+    // end, whichever comes first.
+    Document readHeaderOnly() {
+        const qsizetype nul = m_doc.m_text.indexOf(QChar(u'\0'));
+        if (nul >= 0)
+            m_doc.m_text.truncate(nul);
+        bool first = true;
+        QStringView text;
+        while (nextLine(text)) {
+            if (isMarker(text, u"BEGIN_DATA_FORMAT") || isMarker(text, u"BEGIN_DATA"))
+                break;
+            const QStringView content = headerLine(text);
+            if (content.isEmpty())
+                continue;
+            const auto [name, value] = keywordAndValue(content);
+            if (first && value.isEmpty())
+                m_doc.identifier = name.toString();
+            else
+                addKeyword(name, value);
+            first = false;
+        }
+        m_doc.m_text.clear();
+        return std::move(m_doc);
+    }
+
 private:
     Document m_doc;
     qsizetype m_pos = 0; // where the next line starts
@@ -413,6 +438,10 @@ Document ReadDocument(QByteArrayView bytes, const QString& file) {
         throw ReadError(file, 0, QStringLiteral("larger than %1 MiB: not a measurement file")
                                      .arg(kMaxDocumentBytes >> 20));
     return Reader(decode(bytes), file).read();
+}
+
+Document ReadHeader(QString text, const QString& file) {
+    return Reader(std::move(text), file).readHeaderOnly();
 }
 
 Document ReadDocumentFile(const QString& path) {

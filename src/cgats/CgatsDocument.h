@@ -88,6 +88,9 @@ inline constexpr int kMaxFields = 4096;
 // Reads a document from its bytes: UTF-8 (with or without byte-order mark), UTF-16 with its
 // byte-order mark, else Windows-1252. Throws ReadError.
 Document ReadDocument(QByteArrayView bytes, const QString& file);
+// The identifier, keywords and comments of any text, up to BEGIN_DATA_FORMAT or BEGIN_DATA; it
+// never refuses (the road's own files are read this way, whatever else they hold). No fields, no rows.
+Document ReadHeader(QString text, const QString& file);
 // The same from a file; file() is the path as given.
 Document ReadDocumentFile(const QString& path);
 

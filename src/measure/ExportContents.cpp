@@ -159,6 +159,8 @@ ConditionFound FindCondition(const cgats::Document& doc) {
             return false;
         found.m = *m;
         found.from = where(k);
+        found.keyword = k.name;
+        found.line = k.line;
         return true;
     };
     auto named = [&doc](const char16_t* name) { return doc.keyword(QStringView(name)); };

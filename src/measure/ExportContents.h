@@ -46,6 +46,8 @@ QString ConditionName(Condition m);
 struct ConditionFound {
     Condition m = Condition::Unknown;
     QString from;       // where it was read: "MEASUREMENT_SOURCE (line 4)"; empty when unknown
+    QString keyword;    // the keyword it was read from, and its line
+    int line = 0;
     QString illuminant; // of the file's L*a*b*, as declared ("D50"); empty when not declared
     QString observer;   // "2" or "10"; empty when not declared
 };

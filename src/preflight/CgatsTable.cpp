@@ -89,6 +89,15 @@ CgatsTable ReadCgatsTable(const LineList& lines) {
         t.keywords.append(keyword);
     }
 
+    QStringList headerLines;
+    // A header is a few dozen lines; a pane without markers is not read whole for it.
+    constexpr int kHeaderLines = 2000;
+    const int generalHeaderEnd =
+        std::min(kHeaderLines, t.formatBegin >= 0 ? std::min(t.formatBegin, headerEnd) : headerEnd);
+    for (int i = 0; i < generalHeaderEnd; ++i)
+        headerLines.append(lines.Get(i));
+    t.header = cgats::ReadHeader(headerLines.join(u'\n'), QString());
+
     if (t.formatBegin >= 0) {
         const int last = t.formatEnd > t.formatBegin ? t.formatEnd : std::min(count, t.formatBegin + 2);
         for (int i = t.formatBegin + 1; i < last; ++i)

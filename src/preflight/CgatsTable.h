@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cgats/CgatsDocument.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -53,6 +55,9 @@ struct CgatsTable {
     int numberOfSetsLine = -1; // line of NUMBER_OF_SETS above the data
     std::optional<int> numberOfSets;
     QList<Row> rows; // the lines strictly between beginData and endData
+    // The header above the data format (or the data) as the general CGATS reader reads it: the
+    // identifier, keywords with their quotes taken off, comments. Its lines count from 1.
+    cgats::Document header;
     QList<Problem> problems;
 
     int column(const QString& name) const { return fieldNames.indexOf(name); }

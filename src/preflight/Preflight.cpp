@@ -36,6 +36,7 @@ PreflightReport smoothingPreflight(const SmoothingInput& in, std::optional<colou
     checkColourMatch(report, files, fit);
     checkSwatchOrder(report, swatch, in.scrambled, fit);
     warnOnColourAgreement(report, files, fit);
+    checkDeclaredConditions(report, files);
     warnOnSwatchPatches(report, swatch, paired);
     warnOnSpectralRange(report, paired.spectraOutOfRange, files.spectralFile);
     warnOnUnusedPatches(report, swatch, paired);
@@ -107,8 +108,10 @@ bool BuildWouldStop(const PreflightReport& report) {
 QString StatusText(const PreflightReport& report) {
     QString text = QStringLiteral("Preflight: %1").arg(plural(report.rows.size(), "row", "rows"));
     if (report.dE00.count > 0)
-        text += QStringLiteral(", ΔE00 %1 mean (%2)")
-                    .arg(number(report.dE00.mean, 2), colour::ConditionName(report.condition));
+        text += QStringLiteral(", ΔE00 %1 mean (%2%3)")
+                    .arg(number(report.dE00.mean, 2),
+                         report.measurement.isEmpty() ? QString() : report.measurement + QStringLiteral(", "),
+                         colour::ConditionName(report.condition));
     const int problems = report.count(Severity::Error) + report.count(Severity::Warning);
     if (problems > 0)
         text += QStringLiteral(" — %1").arg(plural(problems, "problem", "problems"));

@@ -66,6 +66,9 @@ struct PreflightReport {
     enum class Kind { Smoothing, Spec };
     Kind kind = Kind::Smoothing;
     colour::Condition condition;
+    // The measurement condition (ISO 13655: "M0" … "M3") the files declare, when they declare one
+    // and do not disagree; empty otherwise.
+    QString measurement;
     QList<FileSummary> files; // smoothing: spectral, L*a*b*; spec: optimized
     QList<PreflightRow> rows;
     QList<Finding> findings;

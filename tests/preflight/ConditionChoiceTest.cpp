@@ -2,6 +2,7 @@
 // lowest, unless one is given; none when no condition explains the file.
 
 #include "StepTestSupport.h"
+#include "preflight/Preflight.h"
 #include "preflight/checks/Steps.h"
 
 #include <cmath>
@@ -96,3 +97,66 @@ TEST(ConditionChoice, RowsWithoutAPair) {
 }
 
 } // namespace
+
+// The measurement condition the two files declare: named when they agree (or one is silent),
+// a warning naming both keywords and lines when they differ.
+struct DeclaredCase {
+    const char* name;
+    QStringList spectralHeader; // keyword lines after the identifier
+    QStringList labHeader;
+    QString measurement;
+    std::vector<steptest::Expected> findings;
+};
+
+class DeclaredConditions : public ::testing::TestWithParam<DeclaredCase> {};
+
+TEST_P(DeclaredConditions, NamedOrWarned) {
+    const DeclaredCase& c = GetParam();
+    const auto document = [](const QStringList& header) {
+        QStringList lines = steptest::Cgats(QStringLiteral("SAMPLE_ID LAB_L LAB_A LAB_B"),
+                                            {QStringLiteral("1 50 0 0")}, 1);
+        for (qsizetype i = 0; i < header.size(); ++i)
+            lines.insert(1 + i, header.at(i));
+        return steptest::Document(lines);
+    };
+    const LineList spectral = document(c.spectralHeader);
+    const LineList lab = document(c.labHeader);
+    const preflight::SmoothingInput in{spectral, lab, QStringLiteral("s.txt"), QStringLiteral("l.txt"), "1", "1", 10000, true, {}, {}};
+    const preflight::SmoothingFiles files(in);
+    preflight::PreflightReport report;
+    preflight::checkDeclaredConditions(report, files);
+    EXPECT_EQ(report.measurement, c.measurement);
+    steptest::ExpectFindings(report, c.findings);
+}
+
+const DeclaredCase kDeclaredCases[] = {
+    {"NeitherDeclares", {}, {}, {}, {}},
+    {"SpectralAlone", {QStringLiteral("MEASUREMENT_CONDITION \"M1\"")}, {}, QStringLiteral("M1"), {}},
+    {"LabAloneByFilter", {}, {QStringLiteral("FILTER\t\"UVcut\"")}, QStringLiteral("M2"), {}},
+    {"BothAlikeByOtherKeywords",
+     {QStringLiteral("MEASUREMENT_SOURCE \"Illumination=D50 ObserverAngle=2 MeasurementCondition=M0\"")},
+     {QStringLiteral("FILTER \"no\"")},
+     QStringLiteral("M0"),
+     {}},
+    {"TheyDiffer",
+     {QStringLiteral("ORIGINATOR \"x\""), QStringLiteral("MEASUREMENT_CONDITION \"M1\"")},
+     {QStringLiteral("FILTER \"UV\"")},
+     {},
+     {{preflight::Severity::Warning,
+       QStringLiteral("The spectral file \"s.txt\" declares the measurement condition M1 (MEASUREMENT_CONDITION, "
+                      "line 2) and the L*a*b* file \"l.txt\" declares M2 (FILTER, line 1): the two files were "
+                      "not measured alike")}}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Conditions, DeclaredConditions, ::testing::ValuesIn(kDeclaredCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DeclaredConditions, StatusNamesTheMeasurementCondition) {
+    preflight::PreflightReport report;
+    report.rows.resize(3);
+    report.dE00 = {3, 0.25, 0.4, 0.5};
+    report.condition = kD50_2;
+    EXPECT_EQ(preflight::StatusText(report), QStringLiteral("Preflight: 3 rows, ΔE00 0.25 mean (D50/2°)"));
+    report.measurement = QStringLiteral("M1");
+    EXPECT_EQ(preflight::StatusText(report), QStringLiteral("Preflight: 3 rows, ΔE00 0.25 mean (M1, D50/2°)"));
+}

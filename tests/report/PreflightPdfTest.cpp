@@ -83,7 +83,7 @@ TEST(PreflightPdf, ManyFindingsRunOnToMorePages) {
     for (int i = 0; i < 150; ++i)
         report.findings.append({preflight::Severity::Warning,
                                 QStringLiteral("Finding number %1 about row %1").arg(i + 1),
-                                {i % 100}});
+                                {i % 100}, false, QStringLiteral("test")});
     const QByteArray pdf = report::PreflightReportPdf(report, QDateTime::currentDateTime());
     EXPECT_GT(pageCount(pdf), 3);
 

@@ -119,11 +119,11 @@ void Recheck(preflight::PreflightReport& report) {
                  .arg(errors.size())
                  .arg(all.size())
                  .arg(report.rows[errors.first()].row),
-             errors});
+             errors, false, QStringLiteral("colour_agreement")});
     if (!warnings.isEmpty())
         report.findings.append({preflight::Severity::Warning,
                                 QStringLiteral("%1 pairs differ by ΔE00 1.5 to 3").arg(warnings.size()),
-                                warnings});
+                                warnings, false, QStringLiteral("colour_agreement")});
 }
 
 preflight::PreflightReport CleanReport(int rows) {

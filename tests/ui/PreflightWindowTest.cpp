@@ -83,7 +83,8 @@ preflight::PreflightReport withWarning(int rows) {
     preflight::PreflightReport r = sample::CleanReport(rows);
     r.rows[2].worst = preflight::Severity::Warning;
     r.findings.append(
-        {preflight::Severity::Warning, QStringLiteral("Row 3: the L*a*b* value is rounded"), {2}});
+        {preflight::Severity::Warning, QStringLiteral("Row 3: the L*a*b* value is rounded"), {2}, false,
+         QStringLiteral("test")});
     return r;
 }
 

@@ -3,6 +3,8 @@
 
 #include "preflight/checks/Steps.h"
 
+#include "measure/ExportContents.h"
+
 #include <algorithm>
 
 namespace preflight {
@@ -35,7 +37,29 @@ double medianUnder(const PreflightReport& report, const std::vector<int>& probe,
     return median(std::move(d));
 }
 
+// "M1 (MEASUREMENT_CONDITION, line 3)", the line as the pane counts it.
+QString declared(const measure::ConditionFound& c) {
+    return QStringLiteral("%1 (%2, line %3)").arg(measure::ConditionName(c.m), c.keyword).arg(c.line - 1);
+}
+
 } // namespace
+
+void checkDeclaredConditions(PreflightReport& report, const SmoothingFiles& files) {
+    const measure::ConditionFound spectral = measure::FindCondition(files.spectral.header);
+    const measure::ConditionFound lab = measure::FindCondition(files.lab.header);
+    using measure::Condition;
+    if (spectral.m != Condition::Unknown && lab.m != Condition::Unknown && spectral.m != lab.m) {
+        addFinding(report, Severity::Warning,
+                   QStringLiteral("%1 declares the measurement condition %2 and %3 declares %4: the two files "
+                                  "were not measured alike")
+                       .arg(capitalised(files.spectralFile), declared(spectral), files.labFile, declared(lab)));
+        report.findings.back().kind = QStringLiteral("measurement_condition");
+        return;
+    }
+    const Condition m = spectral.m != Condition::Unknown ? spectral.m : lab.m;
+    if (m != Condition::Unknown)
+        report.measurement = measure::ConditionName(m);
+}
 
 ConditionFit chooseCondition(PreflightReport& report, std::optional<colour::Condition> chosen) {
     const std::vector<int> probe = probePairs(report);

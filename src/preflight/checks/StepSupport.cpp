@@ -71,7 +71,7 @@ void addFinding(PreflightReport& report, Severity severity, const QString& text,
         Severity& worst = report.rows[i].worst;
         worst = std::max(worst, severity);
     }
-    report.findings.append(Finding{severity, text, rows});
+    report.findings.append(Finding{severity, text, rows, false, {}});
 }
 
 void addStop(PreflightReport& report, const QString& text) {

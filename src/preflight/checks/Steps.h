@@ -123,6 +123,9 @@ void checkPairing(PreflightReport& report, const SmoothingFiles& files, const Pa
 // Chooses the condition (the one given, else the best fit), sets it on the report and computes
 // every row's L*a*b* from its spectrum and the ΔE00 to the file's.
 ConditionFit chooseCondition(PreflightReport& report, std::optional<colour::Condition> chosen);
+// The measurement condition (M0–M3) the files declare: named on the report, or a warning when the
+// two declare different ones.
+void checkDeclaredConditions(PreflightReport& report, const SmoothingFiles& files);
 
 // ---- Swatch fit (SwatchFit.cpp)
 
