@@ -279,6 +279,19 @@ Conversion Convert(const cgats::Document& doc, const ConvertRequest& request) {
     const std::vector<colour::Spectrum> spectra = hasSpectra ? readSpectra(doc, columns, out)
                                                              : std::vector<colour::Spectrum>{};
     const std::vector<int> order = rowOrder(doc, columns, out);
+    if (std::all_of(columns.cmyk.begin(), columns.cmyk.end(), [](int c) { return c >= 0; })) {
+        out.cmyk.reserve(size_t(out.rows));
+        for (int i = 0; i < out.rows; ++i) {
+            std::array<double, 4> v{};
+            bool read = true;
+            for (size_t k = 0; k < 4 && read; ++k) {
+                const std::optional<double> x = doc.number(order[size_t(i)], columns.cmyk[k]);
+                read = x.has_value();
+                v[k] = x.value_or(0);
+            }
+            out.cmyk.push_back(read ? std::optional(v) : std::nullopt);
+        }
+    }
 
     if (request.spectral) {
         QStringList rows;

@@ -6,6 +6,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
+#include <optional>
+#include <vector>
+
 // An instrument's export turned into the pair the road reads: a spectral document (SAMPLE_ID and
 // SPECTRAL_380 ... SPECTRAL_730) and an L*a*b* document (SAMPLE_ID LAB_L LAB_A LAB_B), in the road's
 // exact form. What it changes is said in the summary; what it cannot do right it refuses, naming
@@ -29,6 +33,10 @@ struct Conversion {
     QString order;     // "sample_id" or "file"
     ConditionFound condition;
     QStringList warnings; // each "line N: text" or a whole-file remark
+    QStringList notes;    // said, but no cause for concern
+    // The export's own C M Y K (percent) of each written row, in the written order; empty when it
+    // has no CMYK columns, none for a row whose values are not numbers.
+    std::vector<std::optional<std::array<double, 4>>> cmyk;
 };
 
 // Throws cgats::ReadError for an export that cannot be converted.

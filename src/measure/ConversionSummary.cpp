@@ -26,6 +26,8 @@ QString ConversionSummary(const Conversion& c, const QString& exportPath) {
                     : QStringLiteral(", L*a*b* computed from the spectra (D50/2°)");
     text += c.order == QLatin1String("sample_id") ? QStringLiteral(", rows in SAMPLE_ID order\n")
                                                   : QStringLiteral(", rows in file order\n");
+    for (const QString& n : c.notes)
+        text += n + u'\n';
     for (const QString& w : c.warnings)
         text += QStringLiteral("warning: %1\n").arg(w);
     return text;

@@ -6,6 +6,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
@@ -110,6 +112,61 @@ TEST(CliConvert, LabOnlyExportGivesTheLabFileAlone) {
     const CliRun usage = runCli({QStringLiteral("convert"), kExports + QStringLiteral("lab-only.txt")});
     EXPECT_EQ(usage.exitCode, 2);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("lab.txt")});
+}
+
+// With --swatch-dir the export's CMYK are held against the swatch its rows will take: a note when
+// they agree, a warning (exit 4) naming the first row that does not, and a warning when the swatch
+// cannot be read; the pair is written either way.
+TEST(CliConvert, SwatchDirComparesTheExportsCmyk) {
+    QTemporaryDir dir;
+    const auto write = [&](const QString& name, const QByteArray& bytes) {
+        QDir(dir.path()).mkpath(QFileInfo(dir.filePath(name)).path());
+        QFile f(dir.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    QByteArray exportText = "CGATS.17\nBEGIN_DATA_FORMAT\nSAMPLE_ID CMYK_C CMYK_M CMYK_Y CMYK_K";
+    for (int nm = 380; nm <= 730; nm += 10)
+        exportText += " SPECTRAL_NM" + QByteArray::number(nm);
+    exportText += "\nEND_DATA_FORMAT\nBEGIN_DATA\n";
+    for (const char* row : {"1 0 0 0 0", "2 100 0 0 0"}) {
+        exportText += row;
+        for (int b = 0; b < 36; ++b)
+            exportText += " 0.5";
+        exportText += '\n';
+    }
+    exportText += "END_DATA\n";
+    write(QStringLiteral("export.txt"), exportText);
+    const QByteArray swatchHead = "IccSwa 1\r\nSwatch {\r\n   Patches {\r\n";
+    write(QStringLiteral("agree/CMYK/Quick.IccSwa"), swatchHead + "    [0 0 0 0],\r\n    [255 0 0 0],\r\n   }\r\n}\r\n");
+    write(QStringLiteral("differ/CMYK/QuickU.IccSwa"), swatchHead + "    [0 0 0 0],\r\n    [0 255 0 0],\r\n   }\r\n}\r\n");
+
+    const auto run = [&](const QStringList& more) {
+        return runCli(QStringList{QStringLiteral("convert"), dir.filePath(QStringLiteral("export.txt")),
+                                  QStringLiteral("--spectral-out"), dir.filePath(QStringLiteral("s.txt")),
+                                  QStringLiteral("--lab-out"), dir.filePath(QStringLiteral("l.txt"))} +
+                      more);
+    };
+    const CliRun agree = run({QStringLiteral("--swatch-dir"), dir.filePath(QStringLiteral("agree"))});
+    EXPECT_EQ(agree.exitCode, 0) << agree.err.toStdString();
+    EXPECT_TRUE(agree.out.contains("the CMYK of all 2 rows agree with the swatch \"Quick.IccSwa\" (within 0.5 %)\n"))
+        << agree.out.toStdString();
+
+    const CliRun differ = run({QStringLiteral("--swatch-dir"), dir.filePath(QStringLiteral("differ")),
+                               QStringLiteral("--unscrambled"), QStringLiteral("--format"), QStringLiteral("json")});
+    EXPECT_EQ(differ.exitCode, 4) << differ.err.toStdString();
+    const QJsonObject swatch = QJsonDocument::fromJson(differ.out.toUtf8()).object().value("swatch").toObject();
+    EXPECT_EQ(swatch.value("file").toString(), QStringLiteral("QuickU.IccSwa"));
+    EXPECT_EQ(swatch.value("compared").toInt(), 2);
+    EXPECT_EQ(swatch.value("differing").toArray().size(), 1);
+    EXPECT_EQ(swatch.value("differing").toArray().at(0).toInt(), 2);
+
+    const CliRun missing = run({QStringLiteral("--swatch-dir"), dir.filePath(QStringLiteral("nowhere"))});
+    EXPECT_EQ(missing.exitCode, 4);
+    EXPECT_TRUE(missing.out.contains("cannot be read")) << missing.out.toStdString();
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("s.txt"))));
+
+    EXPECT_EQ(run({QStringLiteral("--unscrambled")}).exitCode, 2);
 }
 
 } // namespace

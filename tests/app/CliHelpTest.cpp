@@ -42,7 +42,7 @@ const CommandRow kCommands[] = {
      "   or: lumetra-cli check --optimized FILE [options]\n",
      {"spectral", "lab", "unscrambled", "swatch-dir", "optimized", "format", "condition", "report", "help"}},
     {"convert", "Usage: lumetra-cli convert EXPORT --spectral-out FILE --lab-out FILE [options]\n",
-     {"spectral-out", "lab-out", "format", "help"}},
+     {"spectral-out", "lab-out", "format", "swatch-dir", "unscrambled", "help"}},
 };
 
 } // namespace

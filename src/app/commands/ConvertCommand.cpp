@@ -2,9 +2,14 @@
 
 #include "app/commands/Console.h"
 #include "builders/SaveDocument.h"
+#include "builders/Swatch.h"
 #include "cgats/CgatsDocument.h"
 #include "measure/Conversion.h"
 #include "measure/ConversionSummary.h"
+#include "measure/SwatchComparison.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 #include <QCommandLineParser>
 #include <QJsonArray>
@@ -15,7 +20,19 @@ namespace cli {
 
 namespace {
 
-QString summaryJson(const measure::Conversion& c) {
+QJsonObject swatchJson(const measure::SwatchComparison& s) {
+    QJsonArray rows;
+    for (int r : s.differing)
+        rows.append(r);
+    QJsonObject o;
+    o.insert(QStringLiteral("file"), s.swatchName);
+    o.insert(QStringLiteral("compared"), s.compared);
+    o.insert(QStringLiteral("differing"), rows);
+    o.insert(QStringLiteral("without_patch"), s.withoutPatch);
+    return o;
+}
+
+QString summaryJson(const measure::Conversion& c, const std::optional<QJsonObject>& swatch) {
     QJsonObject bands;
     bands.insert(QStringLiteral("first"), c.firstNm);
     bands.insert(QStringLiteral("last"), c.lastNm);
@@ -31,6 +48,8 @@ QString summaryJson(const measure::Conversion& c) {
     o.insert(QStringLiteral("lab_source"), c.labSource.isEmpty() ? QJsonValue() : QJsonValue(c.labSource));
     o.insert(QStringLiteral("order"), c.order);
     o.insert(QStringLiteral("condition"), condition);
+    o.insert(QStringLiteral("swatch"), swatch ? QJsonValue(*swatch) : QJsonValue());
+    o.insert(QStringLiteral("notes"), QJsonArray::fromStringList(c.notes));
     o.insert(QStringLiteral("warnings"), QJsonArray::fromStringList(c.warnings));
     return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Indented));
 }
@@ -50,8 +69,13 @@ ConvertCommand::ConvertCommand()
                     QStringLiteral("file")),
       m_labOut(QStringLiteral("lab-out"), QStringLiteral("Where to write the L*a*b* file."), QStringLiteral("file")),
       m_format(QStringLiteral("format"), QStringLiteral("What it prints: text (default) or json."),
-               QStringLiteral("format"), QStringLiteral("text")) {
-    addOptions({m_spectralOut, m_labOut, m_format});
+               QStringLiteral("format"), QStringLiteral("text")),
+      m_swatchDir(QStringLiteral("swatch-dir"),
+                  QStringLiteral("Compare the export's CMYK with the swatch the build takes for its row\n"
+                                 "count, from CMYK/ in this folder."),
+                  QStringLiteral("dir")),
+      m_unscrambled(QStringLiteral("unscrambled"), QStringLiteral("With --swatch-dir: the unscrambled (U) swatch.")) {
+    addOptions({m_spectralOut, m_labOut, m_format, m_swatchDir, m_unscrambled});
     addArgument(QStringLiteral("EXPORT"), QStringLiteral("The instrument's CGATS export."));
 }
 
@@ -72,6 +96,26 @@ ExitCode ConvertCommand::run(const QCommandLineParser& parsed, const QStringList
         PrintErr(QStringLiteral("lumetra-cli: %1\n").arg(e.message()).toUtf8());
         return ExitCode::Failed;
     }
+    std::optional<QJsonObject> swatch;
+    if (parsed.isSet(m_unscrambled) && !parsed.isSet(m_swatchDir))
+        return UsageError(QStringLiteral("--unscrambled applies with --swatch-dir only"));
+    if (parsed.isSet(m_swatchDir) && !converted.cmyk.empty()) {
+        const QString path = QDir(parsed.value(m_swatchDir))
+                                 .filePath(SwatchFilePath(converted.rows, !parsed.isSet(m_unscrambled)));
+        LineList patches;
+        QString reason;
+        if (SwatchPatchCache::shared().load(path, patches, &reason)) {
+            const measure::SwatchComparison compared =
+                measure::CompareWithSwatch(converted, patches, QFileInfo(path).fileName());
+            measure::NoteSwatchComparison(converted, compared);
+            swatch = swatchJson(compared);
+        } else {
+            converted.warnings << QStringLiteral("the swatch \"%1\" cannot be read (%2): the CMYK are not compared")
+                                      .arg(QDir::toNativeSeparators(path), reason);
+        }
+    } else if (parsed.isSet(m_swatchDir)) {
+        converted.notes << QStringLiteral("the export has no CMYK columns to compare with the swatch");
+    }
     // Both documents are made before either is written; each is written whole or not at all.
     try {
         if (request.spectral)
@@ -83,7 +127,7 @@ ExitCode ConvertCommand::run(const QCommandLineParser& parsed, const QStringList
         return ExitCode::Failed;
     }
     // UTF-8 on every system, as check prints: the summary holds "–" and "°".
-    const QString summary = format == QLatin1String("json") ? summaryJson(converted)
+    const QString summary = format == QLatin1String("json") ? summaryJson(converted, swatch)
                                                             : measure::ConversionSummary(converted, arguments.at(0));
     if (!WriteStandardOutput(summary.toUtf8()))
         return ExitCode::Failed;
