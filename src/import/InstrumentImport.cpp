@@ -1,12 +1,14 @@
 #include "import/InstrumentImport.h"
 
 #include "builders/SaveDocument.h"
+#include "builders/Swatch.h"
 #include "cgats/CgatsDocument.h"
 #include "doc/Error.h"
 #include "form/FormState.h"
 #include "form/Toolkit.h"
 #include "measure/Conversion.h"
 #include "measure/ConversionSummary.h"
+#include "measure/SwatchComparison.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -24,6 +26,18 @@ bool askSavePath(Toolkit& toolkit, SaveDialog& dialog, const QFileInfo& exportFi
     return true;
 }
 
+// The export's own CMYK against the swatch the build will take for this many rows, when that
+// swatch can be read; an unreadable swatch is the preflight's to report, after the load.
+void compareWithSwatch(const FormState& form, measure::Conversion& converted) {
+    if (converted.cmyk.empty())
+        return;
+    const QString path = SwatchFilePath(converted.rows, form.cbScrambledSwatch.IsChecked);
+    LineList patches;
+    if (SwatchPatchCache::shared().load(path, patches))
+        measure::NoteSwatchComparison(converted,
+                                      measure::CompareWithSwatch(converted, patches, FileNameWithoutFolder(path)));
+}
+
 } // namespace
 
 ImportResult btnImportInstrumentFileClick(FormState& form, Toolkit& toolkit) {
@@ -34,12 +48,18 @@ ImportResult btnImportInstrumentFileClick(FormState& form, Toolkit& toolkit) {
     result.fileName = dialog.FileName;
     const QString exportPath = dialog.FileName;
 
-    const measure::Conversion converted = measure::Convert(cgats::ReadDocumentFile(exportPath), {});
+    const cgats::Document doc = cgats::ReadDocumentFile(exportPath);
+    // An export of L*a*b* alone fills the L*a*b* pane alone.
+    const bool hasSpectra = !measure::FindColumns(doc).bands.empty();
+    measure::Conversion converted = measure::Convert(doc, {.spectral = hasSpectra, .lab = true});
+    compareWithSwatch(form, converted);
+    if (!hasSpectra)
+        converted.notes << QStringLiteral("no spectral columns: only the L*a*b* pane is filled");
     const ConversionChoice choice = toolkit.ShowConversion(measure::ConversionSummary(converted, exportPath));
     if (choice == ConversionChoice::Cancel)
         return result;
 
-    const QByteArray spectral = EncodeDocument(converted.spectral);
+    const QByteArray spectral = hasSpectra ? EncodeDocument(converted.spectral) : QByteArray();
     const QByteArray lab = EncodeDocument(converted.lab);
     const QString convertedName = FileNameWithoutFolder(exportPath) + QStringLiteral(" (converted)");
     ImportSource spectralSource{exportPath, &spectral, convertedName};
@@ -47,20 +67,22 @@ ImportResult btnImportInstrumentFileClick(FormState& form, Toolkit& toolkit) {
     if (choice == ConversionChoice::Save) {
         const QFileInfo exportFile(exportPath);
         SaveDialog& save = form.dlgSaveConvertedFile;
-        if (!askSavePath(toolkit, save, exportFile, "spectral", spectralSource.fileName) ||
+        if ((hasSpectra && !askSavePath(toolkit, save, exportFile, "spectral", spectralSource.fileName)) ||
             !askSavePath(toolkit, save, exportFile, "lab", labSource.fileName))
             return result;
-        if (QFileInfo(spectralSource.fileName).absoluteFilePath() ==
-            QFileInfo(labSource.fileName).absoluteFilePath())
+        if (hasSpectra && QFileInfo(spectralSource.fileName).absoluteFilePath() ==
+                              QFileInfo(labSource.fileName).absoluteFilePath())
             throw Error(QStringLiteral("The spectral and the L*a*b* file cannot both be saved as \"%1\"")
                             .arg(labSource.fileName));
-        WriteDocumentFile(spectralSource.fileName, spectral);
+        if (hasSpectra)
+            WriteDocumentFile(spectralSource.fileName, spectral);
         WriteDocumentFile(labSource.fileName, lab);
         // Written, they are files like any other: the labels name them as an open would.
         spectralSource.shownName.clear();
         labSource.shownName.clear();
     }
-    const bool spectralIn = ImportDocument(form, toolkit, MeasurementKind::Spectral, spectralSource).accepted;
+    const bool spectralIn =
+        !hasSpectra || ImportDocument(form, toolkit, MeasurementKind::Spectral, spectralSource).accepted;
     const bool labIn = ImportDocument(form, toolkit, MeasurementKind::Lab, labSource).accepted;
     result.accepted = spectralIn && labIn;
     return result;

@@ -92,6 +92,78 @@ TEST(InstrumentImport, SummaryIsTheConvertSummary) {
                   "order and numbered 1..6\n")});
 }
 
+// An export of L*a*b* alone fills the L*a*b* pane and leaves the spectral pane as it was; its
+// save asks for the L*a*b* file only.
+TEST(InstrumentImport, LabOnlyExportFillsTheLabPaneAlone) {
+    FormState form = startedForm();
+    const WindowView before = windowOf(form);
+    ScriptedToolkit toolkit;
+    toolkit.answerOpen(exportFile("lab-only.txt"));
+    toolkit.answerConversion(ConversionChoice::Load);
+    EXPECT_TRUE(btnImportInstrumentFileClick(form, toolkit).accepted);
+    EXPECT_TRUE(toolkit.messages().isEmpty()) << toolkit.messages().join(u'|').toStdString();
+    ASSERT_EQ(toolkit.conversions().size(), 1);
+    EXPECT_TRUE(toolkit.conversions().front().contains(
+        QStringLiteral("no spectral columns: only the L*a*b* pane is filled\n")));
+    const WindowView after = windowOf(form);
+    EXPECT_EQ(after.spectral, before.spectral);
+    EXPECT_EQ(after.lab.name, QStringLiteral("lab-only.txt (converted)"));
+    EXPECT_EQ(form.memoCGATSLab.Lines.Count(), 17); // the header, the format and six rows
+
+    QTemporaryDir dir;
+    FormState saved = startedForm();
+    ScriptedToolkit saving;
+    saving.answerOpen(exportFile("lab-only.txt"));
+    saving.answerConversion(ConversionChoice::Save);
+    saving.answerSave(dir.filePath(QStringLiteral("lab.txt")));
+    EXPECT_TRUE(btnImportInstrumentFileClick(saved, saving).accepted);
+    EXPECT_EQ(saving.unexpectedDialogs, 0);
+    EXPECT_EQ(filesIn(dir), QStringList{QStringLiteral("lab.txt")});
+}
+
+// An export carrying CMYK is held against the swatch the build will take for its row count.
+TEST(InstrumentImport, SummarySaysWhetherTheExportsCmykAgreeWithTheSwatch) {
+    QTemporaryDir dir;
+    QByteArray text = "CGATS.17\nBEGIN_DATA_FORMAT\nSAMPLE_ID CMYK_C CMYK_M CMYK_Y CMYK_K";
+    for (int nm = 380; nm <= 730; nm += 10)
+        text += " SPECTRAL_NM" + QByteArray::number(nm);
+    text += "\nEND_DATA_FORMAT\nBEGIN_DATA\n";
+    for (const char* row : {"1 0 0 0 0", "2 0 0 0 100"}) {
+        text += row;
+        for (int b = 0; b < 36; ++b)
+            text += " 0.5";
+        text += '\n';
+    }
+    text += "END_DATA\n";
+    const QString path = writeFile(dir, QStringLiteral("cmyk.txt"), text);
+    QDir(dir.path()).mkdir(QStringLiteral("CMYK"));
+    writeFile(dir, QStringLiteral("CMYK/Quick.IccSwa"),
+              "IccSwa 1\r\nSwatch {\r\n   Patches {\r\n    [0 0 0 0],\r\n    [0 0 0 255],\r\n   }\r\n}\r\n");
+    writeFile(dir, QStringLiteral("CMYK/QuickU.IccSwa"),
+              "IccSwa 1\r\nSwatch {\r\n   Patches {\r\n    [0 0 0 0],\r\n    [255 0 0 0],\r\n   }\r\n}\r\n");
+    const CurrentDirGuard inDir(dir.path());
+
+    for (const bool scrambled : {true, false}) {
+        FormState form = startedForm();
+        form.cbScrambledSwatch.IsChecked = scrambled;
+        ScriptedToolkit toolkit;
+        toolkit.answerOpen(path);
+        toolkit.answerConversion(ConversionChoice::Cancel);
+        btnImportInstrumentFileClick(form, toolkit);
+        ASSERT_EQ(toolkit.conversions().size(), 1);
+        const QString summary = toolkit.conversions().front();
+        if (scrambled)
+            EXPECT_TRUE(summary.contains(
+                QStringLiteral("the CMYK of all 2 rows agree with the swatch \"Quick.IccSwa\" (within 0.5 %)\n")))
+                << summary.toStdString();
+        else
+            EXPECT_TRUE(summary.contains(QStringLiteral(
+                "warning: the CMYK of 1 of 2 rows differ from the swatch \"QuickU.IccSwa\" by more than 0.5 % "
+                "(first: row 2, 0.00 0.00 0.00 100.00 in the export and 100.00 0.00 0.00 0.00 in the swatch)")))
+                << summary.toStdString();
+    }
+}
+
 TEST(InstrumentImport, SaveWritesBothFilesThenShowsThemAsOpened) {
     const QString path = exportFile("xrite.txt");
     QTemporaryDir dir;
@@ -151,22 +223,26 @@ TEST(InstrumentImport, CancelAnywhereChangesNothingAndWritesNothing) {
 }
 
 TEST(InstrumentImport, RefusalsShowTheirReasonAndChangeNothing) {
+    QTemporaryDir dir;
     const struct {
         const char* name;
-        const char* file;
+        QString path;
         QString error; // after the export's path
     } cases[] = {
-        {"no spectra", "lab-only.txt", QStringLiteral(":2: no spectral columns.")},
-        {"no table", "plain-table.txt",
+        {"no colour", writeFile(dir, QStringLiteral("ids-only.txt"),
+                                "CGATS.17\nBEGIN_DATA_FORMAT\nSAMPLE_ID SAMPLE_NAME\nEND_DATA_FORMAT\n"
+                                "BEGIN_DATA\n1 A1\nEND_DATA\n"),
+         QStringLiteral(":2: no spectral or L*a*b* columns.")},
+        {"no table", exportFile("plain-table.txt"),
          QStringLiteral(":3: no BEGIN_DATA_FORMAT: the file holds no CGATS table.")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         FormState form = startedForm();
         ScriptedToolkit toolkit;
-        toolkit.answerOpen(exportFile(c.file));
+        toolkit.answerOpen(c.path);
         RunGuarded(toolkit, [&] { btnImportInstrumentFileClick(form, toolkit); });
-        EXPECT_EQ(toolkit.errors(), QStringList{exportFile(c.file) + c.error});
+        EXPECT_EQ(toolkit.errors(), QStringList{c.path + c.error});
         EXPECT_EQ(toolkit.count(ScriptedToolkit::Event::Conversion), 0);
         EXPECT_EQ(windowOf(form), windowOf(startedForm()));
     }
