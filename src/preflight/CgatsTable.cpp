@@ -82,8 +82,10 @@ CgatsTable ReadCgatsTable(const LineList& lines) {
             try {
                 t.numberOfSets = StrToInt(fields.size() > 1 ? fields.at(1).toString() : QString());
             } catch (const Error&) {
-                t.problems.append({i, QStringLiteral("NUMBER_OF_SETS value \"%1\" is not a valid integer")
-                                          .arg(fields.size() > 1 ? fields.at(1).toString() : QString())});
+                t.problems.append({i,
+                                   QStringLiteral("NUMBER_OF_SETS value \"%1\" is not a valid integer")
+                                       .arg(fields.size() > 1 ? fields.at(1).toString() : QString()),
+                                   QStringLiteral("declared_sets")});
             }
         }
         t.keywords.append(keyword);
@@ -104,8 +106,8 @@ CgatsTable ReadCgatsTable(const LineList& lines) {
             for (QStringView name : SplitFields(lines.view(i, scratch)))
                 t.fieldNames.append(name.toString());
         if (t.formatEnd < t.formatBegin)
-            t.problems.append(
-                {t.formatBegin, QStringLiteral("BEGIN_DATA_FORMAT has no END_DATA_FORMAT line")});
+            t.problems.append({t.formatBegin, QStringLiteral("BEGIN_DATA_FORMAT has no END_DATA_FORMAT line"),
+                               QStringLiteral("markers")});
     }
     t.sampleIdColumn = static_cast<int>(t.fieldNames.indexOf(QStringLiteral("SAMPLE_ID")));
 

@@ -37,6 +37,7 @@ struct CgatsTable {
     struct Problem {
         int line = 0;
         QString text;
+        QString kind; // the preflight finding's kind: "declared_sets", "markers"
     };
 
     QList<Keyword> keywords; // header lines above the data, less the data-format block

@@ -20,8 +20,9 @@ struct Finding {
     QList<int> rows; // indices into PreflightReport::rows this finding marks (may be empty)
     // The build itself stops on this (with its own message) before anything is saved.
     bool stopsBuild = false;
-    // What the finding is about, in a stable word for scripts ("misread", "duplicate", …).
-    QString kind;
+    // What the finding is about, in a stable word for scripts ("misread", "duplicate", …). Its
+    // initialiser lets {severity, text, rows} stay a whole initialisation (-Wmissing-field-initializers).
+    QString kind = {};
 };
 
 // How the misread check judges a row.

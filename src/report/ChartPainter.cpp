@@ -119,9 +119,15 @@ ChartPicture MakeChartPicture(const preflight::PreflightReport& report) {
             p.upper = kMissingColour;
         if (!p.hasLower)
             p.lower = kMissingColour;
-        p.worst = report.rows[i].worst;
+        p.worst = FrameSeverity(report.rows[i]);
     }
     return picture;
+}
+
+preflight::Severity FrameSeverity(const preflight::PreflightRow& row) {
+    if (row.verdict != preflight::Verdict::Ok)
+        return std::max(row.worst, preflight::Severity::Warning);
+    return row.worst;
 }
 
 QRgb FrameColour(preflight::Severity severity) {

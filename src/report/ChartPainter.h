@@ -61,6 +61,10 @@ struct ChartPicture {
 
 ChartPicture MakeChartPicture(const preflight::PreflightReport& report);
 
+// What a row is framed with: its worst finding, and at least a warning where the misread check
+// calls it suspect or misread (whether or not a finding names the row).
+preflight::Severity FrameSeverity(const preflight::PreflightRow& row);
+
 // Colours of the frames and of a half without a value.
 QRgb FrameColour(preflight::Severity severity);
 constexpr QRgb kMissingColour = 0xFFC8C8C8;

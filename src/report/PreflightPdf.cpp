@@ -22,6 +22,29 @@ namespace {
 
 constexpr int kDpi = 300;
 constexpr int kWorstRows = 50;
+constexpr int kFlaggedRows = 200; // rows of the misread check's table, the largest ΔE00 first
+constexpr int kListedRows = 60;   // row numbers under a misread finding
+
+// The misread check's findings concern single patches to measure again: their rows are listed
+// under the text, which need not name them all.
+bool listsRows(const preflight::Finding& f) {
+    static const QStringList kinds = {QStringLiteral("misread"), QStringLiteral("duplicate"),
+                                      QStringLiteral("strip_shift"), QStringLiteral("ramp"),
+                                      QStringLiteral("misread_unchecked")};
+    return !f.rows.isEmpty() && kinds.contains(f.kind);
+}
+
+// "Rows 3, 7, 12" with at most kListedRows numbers, then how many more.
+QString rowNumbers(const preflight::PreflightReport& report, const QList<int>& rows) {
+    QStringList numbers;
+    for (qsizetype i = 0; i < rows.size() && i < kListedRows; ++i)
+        numbers.append(QString::number(report.rows[rows[i]].row));
+    QString text =
+        (rows.size() == 1 ? QStringLiteral("Row ") : QStringLiteral("Rows ")) + numbers.join(u", ");
+    if (rows.size() > kListedRows)
+        text += QStringLiteral(" and %1 more").arg(rows.size() - kListedRows);
+    return text;
+}
 
 double mm(double millimetres) {
     return millimetres * kDpi / 25.4;
@@ -158,6 +181,8 @@ void filesPage(PageFlow& flow, QPainter& p, const preflight::PreflightReport& re
     for (const preflight::Finding& f : report.findings) {
         flow.paragraph(QStringLiteral("%1: %2").arg(SeverityText(f.severity), f.text), font(9), mm(2),
                        severityColour(f.severity));
+        if (listsRows(f))
+            flow.paragraph(rowNumbers(report, f.rows), font(8), mm(6), QColor(0x50, 0x50, 0x50));
         flow.skip(mm(0.8));
     }
 }
@@ -169,8 +194,10 @@ void chartPage(PageFlow& flow, QPainter& p, const preflight::PreflightReport& re
         report.kind == preflight::PreflightReport::Kind::Spec
             ? QStringLiteral("Each patch in the colour of its spectral row (D50, sRGB). "
                              "Red frame: an error; amber frame: a warning.")
-            : QStringLiteral("Upper-left half: the L*a*b* file; lower-right half: computed from the "
-                             "spectral row (D50, sRGB). Red frame: an error; amber frame: a warning."),
+            : QStringLiteral(
+                  "Upper-left half: the L*a*b* file; lower-right half: computed from the "
+                  "spectral row (D50, sRGB). Red frame: an error; amber frame: a warning, or a row "
+                  "the misread check flags."),
         font(8), 0, QColor(0x50, 0x50, 0x50));
     flow.skip(mm(3));
     const QRectF area(0, flow.y(), flow.width(), flow.room());
@@ -242,6 +269,60 @@ void worstRowsPage(PageFlow& flow, QPainter& p, const preflight::PreflightReport
     }
 }
 
+// The rows the misread check judged suspect or misread: what was measured, what the CMYK
+// neighbours predict and how far apart they are, misreads first, then the largest ΔE00.
+void flaggedRowsPage(PageFlow& flow, QPainter& p, const preflight::PreflightReport& report) {
+    std::vector<int> order;
+    for (int i = 0; i < report.rows.size(); ++i)
+        if (report.rows[i].dENeighbours && report.rows[i].verdict != preflight::Verdict::Ok)
+            order.push_back(i);
+    if (order.empty())
+        return;
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        const preflight::PreflightRow& x = report.rows[a];
+        const preflight::PreflightRow& y = report.rows[b];
+        if (x.verdict != y.verdict)
+            return x.verdict > y.verdict;
+        return *x.dENeighbours > *y.dENeighbours;
+    });
+    const size_t flagged = order.size();
+    order.resize(std::min<size_t>(flagged, kFlaggedRows));
+
+    flow.newPage();
+    flow.paragraph(flagged > order.size() ? QStringLiteral("The %1 rows the misread check flags most (of %2)")
+                                                .arg(order.size())
+                                                .arg(flagged)
+                                          : QStringLiteral("Rows the misread check flags (%1)").arg(flagged),
+                   font(12, true));
+    flow.paragraph(QStringLiteral("Each row's L*a*b* against what the rows of neighbouring CMYK predict for "
+                                  "it; misreads first, then the largest ΔE00."),
+                   font(8), 0, QColor(0x50, 0x50, 0x50));
+    flow.skip(mm(2));
+    const double w = flow.width();
+    const QList<double> widths{w * 0.06, w * 0.06, w * 0.2, w * 0.19, w * 0.19, w * 0.17, w * 0.13};
+    const QStringList head{
+        "Row", "Patch", "CMYK %", "L*a*b* file", "Neighbours predict", "ΔE00 neighbours", "Verdict"};
+    p.setFont(font(6.5, true));
+    const double rowH = QFontMetricsF(p.font()).height() * 1.35;
+    p.setPen(Qt::black);
+    tableRow(p, flow.y(), rowH, widths, head);
+    flow.skip(rowH);
+    p.setFont(font(6.5));
+    for (int i : order) {
+        const preflight::PreflightRow& r = report.rows[i];
+        if (flow.room() < rowH) {
+            flow.newPage();
+            p.setFont(font(6.5));
+        }
+        p.setPen(severityColour(r.verdict == preflight::Verdict::Misread ? preflight::Severity::Error
+                                                                         : preflight::Severity::Warning));
+        tableRow(p, flow.y(), rowH, widths,
+                 {QString::number(r.row), IndexText(r.patch), CmykText(r.cmyk), LabText(r.labFile),
+                  LabText(r.predicted), DeltaText(r.dENeighbours), VerdictText(r.verdict)});
+        flow.skip(rowH);
+    }
+}
+
 } // namespace
 
 QByteArray PreflightReportPdf(const preflight::PreflightReport& report, const QDateTime& when) {
@@ -262,6 +343,7 @@ QByteArray PreflightReportPdf(const preflight::PreflightReport& report, const QD
         filesPage(flow, painter, report, when);
         chartPage(flow, painter, report);
         worstRowsPage(flow, painter, report);
+        flaggedRowsPage(flow, painter, report);
         painter.end();
     }
     buffer.close();

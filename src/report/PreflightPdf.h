@@ -9,7 +9,8 @@
 // The preflight report as an A4 PDF: page 1 the files, the condition, the ΔE00 summary with its
 // histogram and every finding (running on to further pages when there are many); then the chart
 // at print size with its frames; then the 50 worst rows as a table (worst finding first, then
-// largest ΔE00). Dates follow the user's locale, numbers always take a full stop.
+// largest ΔE00); then the rows the misread check judged suspect or misread, with what their
+// neighbours predict. Dates follow the user's locale, numbers always take a full stop.
 // Needs a QGuiApplication (fonts); with no display, the "offscreen" platform does.
 namespace report {
 

@@ -51,6 +51,18 @@ QString DeltaText(const std::optional<double>& dE00) {
     return dE00 ? Number(*dE00) : kNone;
 }
 
+QString VerdictText(preflight::Verdict verdict) {
+    switch (verdict) {
+    case preflight::Verdict::Suspect:
+        return QStringLiteral("suspect");
+    case preflight::Verdict::Misread:
+        return QStringLiteral("misread");
+    case preflight::Verdict::Ok:
+        break;
+    }
+    return QStringLiteral("ok");
+}
+
 namespace {
 QString idText(const QString& id) {
     return id.isEmpty() ? kNone : id;
@@ -74,6 +86,13 @@ QString RowDescription(const preflight::PreflightRow& row, preflight::PreflightR
     lines << QStringLiteral("L*a*b* from spectrum: %1").arg(LabText(row.labSpectra));
     if (!spec)
         lines << QStringLiteral("ΔE00: %1").arg(DeltaText(row.dE00));
+    if (row.dENeighbours) {
+        lines << QStringLiteral("Neighbours predict: %1").arg(LabText(row.predicted));
+        lines << QStringLiteral("ΔE00 to neighbours: %1 (%2)")
+                     .arg(DeltaText(row.dENeighbours), VerdictText(row.verdict));
+    } else if (row.verdict != preflight::Verdict::Ok) {
+        lines << QStringLiteral("Misread check: %1").arg(VerdictText(row.verdict));
+    }
     return lines.join(u'\n');
 }
 

@@ -20,8 +20,12 @@ QString LabText(const std::optional<colour::Lab>& lab);
 // "10.00 20.00 0.00 5.00", "—" when absent.
 QString CmykText(const std::optional<std::array<double, 4>>& cmyk);
 QString DeltaText(const std::optional<double>& dE00);
+// The misread check's verdict: "ok", "suspect", "misread".
+QString VerdictText(preflight::Verdict verdict);
 // Several lines: row, line numbers, both SAMPLE_IDs, patch, CMYK, both L*a*b* and ΔE00 (a spec
-// report has no L*a*b* file, so only its spectral side).
+// report has no L*a*b* file, so only its spectral side); then, where the misread check judged the
+// row, what its neighbours predict and the ΔE00 to that with the verdict, or the verdict alone
+// where it flagged the row without judging it.
 QString RowDescription(const preflight::PreflightRow& row, preflight::PreflightReport::Kind kind);
 // "ΔE00 over 1617 pairs: mean 0.01, 95th percentile 0.03, max 0.05".
 QString DeltaSummaryText(const preflight::DeltaSummary& summary);

@@ -1,5 +1,6 @@
 #include "ui/PreflightRowModel.h"
 
+#include "report/ChartPainter.h"
 #include "report/ReportText.h"
 
 #include <QBrush>
@@ -48,6 +49,8 @@ std::optional<double> numberOf(const preflight::PreflightRow& r, int column) {
         return lab(r.labSpectra, column - PreflightRowModel::LSpectra);
     case PreflightRowModel::Delta:
         return r.dE00;
+    case PreflightRowModel::Neighbours:
+        return r.dENeighbours;
     default:
         return std::nullopt;
     }
@@ -120,7 +123,9 @@ int PreflightRowModel::columnCount(const QModelIndex& parent) const {
 }
 
 bool PreflightRowModel::IsLabColumn(int column) {
-    return column == LabLine || column == LabId || column == LFile || column == AFile || column == BFile;
+    // The misread check judges the L*a*b* file's values.
+    return column == LabLine || column == LabId || column == LFile || column == AFile || column == BFile ||
+           column == Neighbours;
 }
 
 QVariant PreflightRowModel::sortValue(const preflight::PreflightRow& r, int column) const {
@@ -158,10 +163,15 @@ QVariant PreflightRowModel::data(const QModelIndex& index, int role) const {
             return int(Qt::AlignLeft | Qt::AlignVCenter);
         return int(Qt::AlignRight | Qt::AlignVCenter);
     case Qt::BackgroundRole:
-        if (r.worst == preflight::Severity::Error)
+        // Tinted as the chart frames the patch.
+        switch (report::FrameSeverity(r)) {
+        case preflight::Severity::Error:
             return QBrush(QColor(0xFF, 0xE0, 0xE0));
-        if (r.worst == preflight::Severity::Warning)
+        case preflight::Severity::Warning:
             return QBrush(QColor(0xFF, 0xF0, 0xD0));
+        case preflight::Severity::Info:
+            break;
+        }
         return {};
     case Qt::ToolTipRole:
         return report::RowDescription(r, m_report->kind);
@@ -177,7 +187,7 @@ QVariant PreflightRowModel::headerData(int section, Qt::Orientation orientation,
     static const char* const names[ColumnCount] = {
         "Row",     "Spectral line", "L*a*b* line", "Spectral ID", "L*a*b* ID", "Patch",
         "C %",     "M %",           "Y %",         "K %",         "L* file",   "a* file",
-        "b* file", "L* spectrum",   "a* spectrum", "b* spectrum", "ΔE00"};
+        "b* file", "L* spectrum",   "a* spectrum", "b* spectrum", "ΔE00",      "ΔE00 neighbours"};
     if (section < 0 || section >= ColumnCount)
         return {};
     if (spec && section == SpectralLine)

@@ -29,6 +29,7 @@ public:
         ASpectra,
         BSpectra,
         Delta,
+        Neighbours, // the misread check's ΔE00 to what the row's CMYK neighbours predict
         ColumnCount
     };
     // The value a column sorts by (a number, or the text of an id).

@@ -190,7 +190,8 @@ void PreflightWindow::setReport(std::shared_ptr<const preflight::PreflightReport
     const int sortColumn = m_table->horizontalHeader()->sortIndicatorSection();
     m_model->sort(sortColumn, m_table->horizontalHeader()->sortIndicatorOrder());
     for (int c : {PreflightRowModel::LabLine, PreflightRowModel::LabId, PreflightRowModel::LFile,
-                  PreflightRowModel::AFile, PreflightRowModel::BFile, PreflightRowModel::Delta})
+                  PreflightRowModel::AFile, PreflightRowModel::BFile, PreflightRowModel::Delta,
+                  PreflightRowModel::Neighbours})
         m_table->setColumnHidden(c, spec);
     // Every header readable; the cells' numbers are never wider than their header's text.
     const QFontMetrics headerMetrics(m_table->horizontalHeader()->font());

@@ -59,7 +59,9 @@ TEST(CliCheck, CsvRecordsAgreeWithAnIndependentComputation) {
     const QList<QByteArray> records = r.outBytes.split('\n');
     ASSERT_EQ(records.size(), 1 + 1617 + 1); // header, rows, the empty rest after the last line end
     EXPECT_EQ(records[0], "row,lab_line,spectral_line,lab_id,spectral_id,patch,C,M,Y,K,L_file,a_file,b_file,"
-                          "L_spectra,a_spectra,b_spectra,dE00");
+                          "L_spectra,a_spectra,b_spectra,dE00,dE_neighbours,verdict");
+    for (qsizetype i = 1; i + 1 < records.size(); ++i)
+        ASSERT_EQ(records[i].count(','), 18) << records[i].toStdString();
     EXPECT_TRUE(records[1].startsWith("1,12,12,1,1,0,60.00,20.00,80.00,20.00,43.2400,-20.1800,20.8700,"))
         << records[1].toStdString();
 
@@ -89,18 +91,28 @@ TEST(CliCheck, JsonCarriesTheSummaryFindingsAndTable) {
     EXPECT_EQ(findings[0].toObject()["severity"].toString(), "error");
     EXPECT_TRUE(findings[0].toObject()["text"].toString().startsWith("Different SAMPLE_IDs"));
     EXPECT_EQ(findings[0].toObject()["rows"].toArray().size(), 1616);
+    EXPECT_EQ(findings[0].toObject()["kind"].toString(), "sample_ids");
     const QJsonArray table = root["table"].toArray();
     ASSERT_EQ(table.size(), 1617);
     EXPECT_EQ(table[0].toObject()["lab_id"].toString(), "1617");
     EXPECT_EQ(table[0].toObject()["spectral_id"].toString(), "1");
     EXPECT_EQ(table[0].toObject()["patch"].toInt(), 0);
+    EXPECT_TRUE(table[0].toObject().contains("dE_neighbours"));
+    EXPECT_TRUE(table[0].toObject().contains("verdict"));
 }
 
 TEST(CliCheck, OptimizedFileHasTheColumnsThatExist) {
     const CliRun r = cli({"check", "--optimized", kOptimized, "--format", "csv"});
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
-    EXPECT_TRUE(r.outBytes.startsWith("row,spectral_line,spectral_id,L_spectra,a_spectra,b_spectra\n1,12,1,"))
+    EXPECT_TRUE(r.outBytes.startsWith(
+        "row,spectral_line,spectral_id,L_spectra,a_spectra,b_spectra,dE_neighbours,verdict\n1,12,1,"))
         << r.outBytes.left(200).toStdString();
+    // Spec rows are never judged by the misread check.
+    for (const QByteArray& record : r.outBytes.split('\n').mid(1)) {
+        if (!record.isEmpty()) {
+            ASSERT_TRUE(record.endsWith(",,")) << record.toStdString();
+        }
+    }
 }
 
 TEST(CliCheck, ExitStatusAndUsage) {

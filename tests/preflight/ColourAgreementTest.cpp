@@ -59,6 +59,7 @@ const AgreementCase kAgreementCases[] = {
      kUsual,
      {true, 0.1, 0.1},
      {{Severity::Error,
+       "colour_agreement",
        "ΔE00 above 10 between the L*a*b* file \"lab.txt\" and its spectra in 1 row (two different colours): "
        "row 3.",
        {2}}}},
@@ -67,17 +68,19 @@ const AgreementCase kAgreementCases[] = {
      kUsual,
      {true, 0.1, 0.1},
      {{Severity::Error,
+       "colour_agreement",
        "ΔE00 above 10 between the L*a*b* file \"lab.txt\" and its spectra in 7 rows (two different colours): "
        "rows 8, "
        "6, 2, 7, 5 and 2 more.",
        {7, 5, 1, 6, 4, 2, 0}},
-      {Severity::Warning,
+      {Severity::Warning, "colour_agreement",
        "The mean ΔE00 between the L*a*b* file \"lab.txt\" and the spectra is 2.53 (above 0.5)."}}},
     {"FilesDoNotBelongTogether",
      many({25, 5, 30}, 3, 0),
      kUsual,
      {true, 25, 25},
      {{Severity::Error,
+       "colour_agreement",
        "The L*a*b* file \"lab.txt\" does not match the spectra of the spectral file \"spectral.txt\": the "
        "median ΔE00 "
        "is 25.00 under D50/2°, and no condition fits better (the files belong to different charts, or the "
@@ -88,9 +91,10 @@ const AgreementCase kAgreementCases[] = {
      many({}, 5, 3.0),
      kUsual,
      {true, 3.0, 3.0},
-     {{Severity::Warning,
+     {{Severity::Warning, "colour_agreement",
        "The mean ΔE00 between the L*a*b* file \"lab.txt\" and the spectra is 3.00 (above 0.5)."},
       {Severity::Warning,
+       "colour_agreement",
        "ΔE00 above 2 between the L*a*b* values and their spectra in 5 rows, worst first: rows 1, 2, 3, 4, 5.",
        {0, 1, 2, 3, 4}}}},
     {"AFewPairsOff",
@@ -98,14 +102,16 @@ const AgreementCase kAgreementCases[] = {
      kUsual,
      {true, 0.05, 0.05},
      {{Severity::Warning,
+       "colour_agreement",
        "ΔE00 above 2 between the L*a*b* values and their spectra in 2 rows, worst first: rows 4, 2.",
        {3, 1}}}},
     {"AnotherConditionFits",
      many({}, 10, 0.3),
      kD65_10,
      {true, 0.3, 1.8},
-     {{Severity::Warning, "The L*a*b* file \"lab.txt\" fits the spectra best under D65/10° (median ΔE00 "
-                          "0.30), not D50/2° (1.80)."}}},
+     {{Severity::Warning, "condition",
+       "The L*a*b* file \"lab.txt\" fits the spectra best under D65/10° (median ΔE00 "
+       "0.30), not D50/2° (1.80)."}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Agreement, AgreementStep, ::testing::ValuesIn(kAgreementCases),

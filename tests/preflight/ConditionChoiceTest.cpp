@@ -142,7 +142,7 @@ const DeclaredCase kDeclaredCases[] = {
      {QStringLiteral("ORIGINATOR \"x\""), QStringLiteral("MEASUREMENT_CONDITION \"M1\"")},
      {QStringLiteral("FILTER \"UV\"")},
      {},
-     {{preflight::Severity::Warning,
+     {{preflight::Severity::Warning, QStringLiteral("measurement_condition"),
        QStringLiteral("The spectral file \"s.txt\" declares the measurement condition M1 (MEASUREMENT_CONDITION, "
                       "line 2) and the L*a*b* file \"l.txt\" declares M2 (FILTER, line 1): the two files were "
                       "not measured alike")}}},

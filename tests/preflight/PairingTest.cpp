@@ -76,6 +76,7 @@ const PairingCase kPairingCases[] = {
      spectralFile({spectralRow("1", 0.5), spectralRow("2", 0.5), spectralRow("3", 0.5), spectralRow("4", 0.5),
                    spectralRow("5", 0.5)}),
      {{Severity::Error,
+       "sample_ids",
        "Different SAMPLE_IDs of the L*a*b* file \"lab.txt\" and the spectral file \"spectral.txt\" are "
        "paired in 4 "
        "rows: row 1 (line 7): \"2\" and \"1\"; row 2 (line 8): \"1\" and \"2\"; row 3 (line 9): \"4\" and "
@@ -90,15 +91,17 @@ const PairingCase kPairingCases[] = {
          lines.insert(1, "KEYWORD \"extra\"");
          return lines;
      }(),
-     {{Severity::Error,
+     {{Severity::Error, "pairing",
        "The data of the spectral file \"spectral.txt\" start below line 7, those of the L*a*b* file "
        "\"lab.txt\" below line 6: rows are paired by line, so every spectrum would go with the "
        "patch 1 row away."},
       {Severity::Error,
+       "pairing",
        "1 row would take lines of the spectral file \"spectral.txt\" outside its data as spectra "
        "(line 7 first).",
        {0}},
       {Severity::Error,
+       "sample_ids",
        "Different SAMPLE_IDs of the L*a*b* file \"lab.txt\" and the spectral file \"spectral.txt\" are "
        "paired in 3 "
        "rows: row 1 (line 7): \"1\" and \"BEGIN_DATA\"; row 2 (line 8): \"2\" and \"1\"; row 3 (line 9): "
@@ -110,6 +113,7 @@ const PairingCase kPairingCases[] = {
      kLab,
      kSpectral.mid(0, 9),
      {{Severity::Error,
+       "row_count",
        "The spectral file \"spectral.txt\" ends before line 9 of the L*a*b* file \"lab.txt\": the build "
        "would stop "
        "there.",
@@ -120,6 +124,7 @@ const PairingCase kPairingCases[] = {
      with(kLab, 8, labRow(2, "5O 0 0")),
      kSpectral,
      {{Severity::Error,
+       "unreadable_values",
        "L*a*b* values that are not numbers in 1 row of the L*a*b* file \"lab.txt\" (line 8 first).",
        {1}}},
      3},
@@ -127,6 +132,7 @@ const PairingCase kPairingCases[] = {
      with(with(kLab, 8, "2 50 0"), 9, "3 nan 0 0"),
      kSpectral,
      {{Severity::Error,
+       "unreadable_values",
        "L*a*b* values that are not numbers in 2 rows of the L*a*b* file \"lab.txt\" (line 8 first).",
        {1, 2}}},
      3},
@@ -134,6 +140,7 @@ const PairingCase kPairingCases[] = {
      kLab,
      with(kSpectral, 9, spectralRow("3", 0.5, 35)),
      {{Severity::Error,
+       "unreadable_values",
        "Spectral values missing or not numbers in 1 row of the spectral file \"spectral.txt\" (line 9 "
        "first).",
        {2}}},
@@ -142,6 +149,7 @@ const PairingCase kPairingCases[] = {
      kLab,
      with(kSpectral, 7, spectralRow("1", 0.5).replace(" 0.5", " 0,5")),
      {{Severity::Error,
+       "unreadable_values",
        "Spectral values missing or not numbers in 1 row of the spectral file \"spectral.txt\" (line 7 "
        "first).",
        {0}}},

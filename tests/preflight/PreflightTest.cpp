@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -104,8 +105,16 @@ private:
 QString describe(const PreflightReport& report) {
     QString out;
     for (const Finding& f : report.findings)
-        out += QStringLiteral("\n  [%1] %2").arg(int(f.severity)).arg(f.text);
+        out += QStringLiteral("\n  [%1 %2] %3").arg(int(f.severity)).arg(f.kind, f.text);
     return out;
+}
+
+// Scripts filter on the kind: every finding has one, one lower_snake word.
+void expectKinds(const PreflightReport& report) {
+    static const QRegularExpression word(QStringLiteral("^[a-z]+(_[a-z]+)*$"));
+    for (const Finding& f : report.findings)
+        EXPECT_TRUE(word.match(f.kind).hasMatch())
+            << "kind \"" << f.kind.toStdString() << "\" of " << f.text.toStdString();
 }
 
 const Finding* findingWith(const PreflightReport& report, Severity severity, const QString& phrase) {
@@ -168,6 +177,7 @@ TEST_P(PreflightFinds, TheFault) {
         EXPECT_FALSE(preflight::ErrorTexts(report).isEmpty());
     }
     EXPECT_NE(preflight::StatusText(report).indexOf(QStringLiteral(" — ")), -1);
+    expectKinds(report);
 }
 
 // Row `row` of the L*a*b* file gets a colour far from its spectrum.
@@ -386,5 +396,6 @@ TEST(Preflight, SpecFileFaults) {
         const PreflightReport report = preflight::SpecPreflight(lines, QStringLiteral("opt.txt"));
         EXPECT_NE(findingWith(report, row.severity, QString::fromUtf8(row.phrase)), nullptr)
             << describe(report).toStdString();
+        expectKinds(report);
     }
 }

@@ -61,6 +61,7 @@ const SpecCase kSpecCases[] = {
      steptest::Cgats(QStringLiteral("SAMPLE_ID LAB_L LAB_A LAB_B"), {"A1 50 0 0"}, 1),
      -1,
      {{Severity::Error,
+       "spec_column",
        "The optimized file \"opt.txt\" has no field name starting with SPEC on the line below "
        "BEGIN_DATA_FORMAT: the "
        "build would stop.",
@@ -73,6 +74,7 @@ const SpecCase kSpecCases[] = {
      steptest::Cgats(kNames, {row("A1", 0.5), row("A2", 0.5) + " 0.5", row("A3", 0.5) + " 1"}, 3),
      1,
      {{Severity::Error,
+       "spec_rows",
        "A field count other than the data format's 37 in 2 rows of the optimized file \"opt.txt\" (line 8 "
        "first).",
        {1, 2}}},
@@ -81,6 +83,7 @@ const SpecCase kSpecCases[] = {
      steptest::Cgats(kNames, {row("A1", 0.5), row("A2", 0.5).replace(" 0.5", " 0,5")}, 2),
      1,
      {{Severity::Warning,
+       "unreadable_values",
        "Spectral values that are not numbers in 1 row of the optimized file \"opt.txt\" (line 8 "
        "first).",
        {1}}},
@@ -90,10 +93,12 @@ const SpecCase kSpecCases[] = {
      steptest::Cgats(kNames, {row("A1", 0.5, 35), row("A2", 0.5)}, 2),
      1,
      {{Severity::Error,
+       "spec_rows",
        "A field count other than the data format's 37 in 1 row of the optimized file \"opt.txt\" (line 7 "
        "first).",
        {0}},
       {Severity::Info,
+       "spec_rows",
        "Fewer than 36 spectral values (380 to 730 nm) in 1 row of the optimized file \"opt.txt\": no colour "
        "for them.",
        {0}}},
@@ -105,6 +110,7 @@ const SpecCase kSpecCases[] = {
      steptest::Cgats(kNames, {row("A1", 0.5), row("A2", 1.6), row("A3", -0.1), row("A4", 151)}, 4),
      1,
      {{Severity::Warning,
+       "value_range",
        "Spectral values outside 0–1.5 (0–150 %) in 3 rows of the optimized file \"opt.txt\": rows 2, 3, 4.",
        {1, 2, 3}}},
      {7, 8, 9, 10}},
@@ -124,6 +130,7 @@ TEST(SpecLineCount, TheBuildNeedsMoreThan100Lines) {
         if (!enough)
             expected.push_back(
                 {Severity::Error,
+                 "line_count",
                  QStringLiteral(
                      "The optimized file \"opt.txt\" has only %1; the spec build needs more than 100.")
                      .arg(count == 1 ? QStringLiteral("1 line") : QStringLiteral("%1 lines").arg(count)),
@@ -155,7 +162,7 @@ TEST(SpectralRangeFinding, NamesTheRows) {
         preflight::warnOnSpectralRange(report, c.rows, QStringLiteral("the spectral file"));
         std::vector<Expected> expected;
         if (!c.rows.isEmpty())
-            expected.push_back({Severity::Warning, c.text, c.rows});
+            expected.push_back({Severity::Warning, "value_range", c.text, c.rows});
         steptest::ExpectFindings(report, expected);
         for (int i : c.rows)
             EXPECT_EQ(report.rows.at(i).worst, Severity::Warning);

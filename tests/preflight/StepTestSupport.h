@@ -14,6 +14,7 @@ namespace steptest {
 
 struct Expected {
     preflight::Severity severity;
+    QString kind; // the stable word scripts filter on: it changes only on purpose
     QString text;
     QList<int> rows = {};
     bool stopsBuild = false;
@@ -38,10 +39,10 @@ inline QStringList Cgats(const QString& fieldNames, const QStringList& rows, int
 inline std::string Describe(const QList<preflight::Finding>& findings) {
     QString out;
     for (const preflight::Finding& f : findings) {
-        out += QStringLiteral("\n  [%1%2] %3 rows")
+        out += QStringLiteral("\n  [%1%2 %3] %4 rows")
                    .arg(int(f.severity))
                    .arg(f.stopsBuild ? " stop" : "")
-                   .arg(f.text);
+                   .arg(f.kind, f.text);
         for (int r : f.rows)
             out += QStringLiteral(" %1").arg(r);
     }
@@ -54,6 +55,7 @@ inline void ExpectFindings(const preflight::PreflightReport& report, const std::
     for (size_t i = 0; i < expected.size(); ++i) {
         const preflight::Finding& f = report.findings.at(static_cast<qsizetype>(i));
         EXPECT_EQ(f.severity, expected[i].severity) << f.text.toStdString();
+        EXPECT_EQ(f.kind, expected[i].kind) << f.text.toStdString();
         EXPECT_EQ(f.text, expected[i].text);
         EXPECT_EQ(f.rows, expected[i].rows) << f.text.toStdString();
         EXPECT_EQ(f.stopsBuild, expected[i].stopsBuild) << f.text.toStdString();

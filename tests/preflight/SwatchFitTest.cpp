@@ -63,6 +63,7 @@ TEST_F(SwatchFitStep, LoadsTheChartTheCountAndBoxChoose) {
          "./CMYK/QuickU.IccSwa",
          false,
          {{Severity::Error,
+           "swatch",
            QStringLiteral("The swatch file \"%1\" cannot be read (%2): the build would stop.")
                .arg(swatchPath("QuickU"), OpenFailureReason(swatchPath("QuickU"))),
            {},
@@ -72,6 +73,7 @@ TEST_F(SwatchFitStep, LoadsTheChartTheCountAndBoxChoose) {
          "./CMYK/Standard.IccSwa",
          false,
          {{Severity::Error,
+           "swatch",
            QStringLiteral("The swatch file \"%1\" cannot be read (Is a directory): the build would stop.")
                .arg(swatchPath("Standard")),
            {},
@@ -108,6 +110,7 @@ TEST_F(SwatchFitStep, PatchFindings) {
          {},
          -1,
          {{Severity::Error,
+           "swatch",
            QStringLiteral(
                "No swatch patch for 2 rows (CMYK written as 0 0 0 0): the swatch file \"%1\" has 3 patches.")
                .arg(quick),
@@ -118,6 +121,7 @@ TEST_F(SwatchFitStep, PatchFindings) {
          {},
          -1,
          {{Severity::Warning,
+           "swatch",
            QStringLiteral("Swatch values outside 0–255 from \"%1\" in 2 rows (patch 1 first).").arg(quick),
            {1, 2}}}},
         {"PatchLineUnreadable",
@@ -125,7 +129,7 @@ TEST_F(SwatchFitStep, PatchFindings) {
          1,
          {2, 3},
          1,
-         {{Severity::Warning,
+         {{Severity::Warning, "swatch",
            QStringLiteral(
                "2 rows will be left out: patch line 1 of the swatch file \"%1\" (\"1,5 0 0 0\") cannot be "
                "read.")
@@ -135,7 +139,7 @@ TEST_F(SwatchFitStep, PatchFindings) {
          2,
          {},
          -1,
-         {{Severity::Warning,
+         {{Severity::Warning, "swatch",
            QStringLiteral("The swatch file \"%1\" lists 4 patches; the files hold 2 rows.").arg(quick)}}},
         // Rows left out count as held: no word of unused patches.
         {"LeftOutRowsCountAsHeld",
@@ -143,7 +147,7 @@ TEST_F(SwatchFitStep, PatchFindings) {
          1,
          {2, 3},
          1,
-         {{Severity::Warning,
+         {{Severity::Warning, "swatch",
            QStringLiteral(
                "2 rows will be left out: patch line 1 of the swatch file \"%1\" (\"x 0 0 0\") cannot be "
                "read.")
@@ -195,7 +199,7 @@ TEST_F(SwatchFitStep, OtherOrderExplainingTheLightnessBetterIsAnError) {
          24,
          -1,
          1,
-         {{Severity::Error,
+         {{Severity::Error, "swatch_order",
            QStringLiteral("The swatch order looks wrong: the unscrambled swatch \"%1\" explains the "
                           "measured lightness much better (rank correlation 1.00) than the scrambled "
                           "one chosen (-1.00); check \"Scrambled Swatch\".")

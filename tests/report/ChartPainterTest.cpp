@@ -210,6 +210,20 @@ TEST(ReportText, NumbersTakeAFullStopAndDescribeARow) {
               "L*a*b* file: 50.00 10.00 -10.00\n"
               "L*a*b* from spectrum: 50.50 10.00 -10.00\n"
               "ΔE00: 0.46");
+    // The misread check: judged, the prediction and the distance to it; flagged unjudged, the verdict.
+    preflight::PreflightRow judged = row;
+    judged.dENeighbours = 7.254;
+    judged.predicted = colour::Lab{47.03, 1.2, -3.9};
+    judged.verdict = preflight::Verdict::Misread;
+    EXPECT_TRUE(report::RowDescription(judged, preflight::PreflightReport::Kind::Smoothing)
+                    .endsWith("\nΔE00: 0.46\n"
+                              "Neighbours predict: 47.03 1.20 -3.90\n"
+                              "ΔE00 to neighbours: 7.25 (misread)"));
+    judged.dENeighbours.reset();
+    judged.predicted.reset();
+    judged.verdict = preflight::Verdict::Suspect;
+    EXPECT_TRUE(report::RowDescription(judged, preflight::PreflightReport::Kind::Smoothing)
+                    .endsWith("\nΔE00: 0.46\nMisread check: suspect"));
     row.labFile.reset();
     row.dE00.reset();
     row.labLine = -1;

@@ -78,6 +78,64 @@ TEST(PreflightPdf, WritesThePagesWholeWithTheSummaryAndEveryFinding) {
     EXPECT_TRUE(text.contains(QStringLiteral("The 50 worst rows")));
 }
 
+// The misread check's result, filled by hand as that check fills it: its finding lists its rows,
+// and the rows it judged suspect or misread get a table of their own, misreads first.
+TEST(PreflightPdf, MisreadRowsAreListedWithWhatTheirNeighboursPredict) {
+    preflight::PreflightReport report = sample::CleanReport(100);
+    auto judge = [&](int i, double dE, preflight::Verdict verdict) {
+        report.rows[i].dENeighbours = dE;
+        report.rows[i].predicted = colour::Lab{47.03, 1.2, -3.9};
+        report.rows[i].verdict = verdict;
+    };
+    judge(10, 7.3, preflight::Verdict::Misread);
+    judge(20, 2.5, preflight::Verdict::Suspect);
+    judge(30, 0.4, preflight::Verdict::Ok);
+    judge(35, 3.25, preflight::Verdict::Suspect);
+    report.rows[40].verdict = preflight::Verdict::Suspect; // flagged without a residual
+    preflight::Finding misread{preflight::Severity::Warning,
+                               QStringLiteral("The L*a*b* values of 2 patches look misread."),
+                               {10, 20}};
+    misread.kind = QStringLiteral("misread");
+    report.findings.append(misread);
+    preflight::Finding other{preflight::Severity::Warning, QStringLiteral("Another finding."), {5}};
+    other.kind = QStringLiteral("colour_agreement");
+    report.findings.append(other);
+
+    const QByteArray pdf = report::PreflightReportPdf(report, QDateTime::currentDateTime());
+    // Files and findings, the chart, the worst rows, the flagged rows.
+    EXPECT_EQ(pageCount(pdf), 4);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("misread.pdf"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(pdf);
+    f.close();
+    const QString text = pdfText(path);
+    if (text.isEmpty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    EXPECT_TRUE(text.contains(QStringLiteral("look misread. Rows 11, 21 "))) << text.left(1200).toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Another finding. "))) << text.left(1200).toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Another finding. Row 6")));
+
+    auto line = [&](int i) {
+        const preflight::PreflightRow& r = report.rows[i];
+        return QStringList{QString::number(r.row),        report::IndexText(r.patch),
+                           report::CmykText(r.cmyk),      report::LabText(r.labFile),
+                           report::LabText(r.predicted),  report::DeltaText(r.dENeighbours),
+                           report::VerdictText(r.verdict)}
+            .join(u' ');
+    };
+    const qsizetype table = text.indexOf(QStringLiteral("Rows the misread check flags (3)"));
+    ASSERT_GE(table, 0) << text.right(1500).toStdString();
+    const qsizetype first = text.indexOf(line(10), table);
+    const qsizetype second = text.indexOf(line(35), table);
+    const qsizetype third = text.indexOf(line(20), table);
+    EXPECT_GT(first, table) << line(10).toStdString() << "\n" << text.mid(table, 1500).toStdString();
+    EXPECT_GT(second, first) << "a misread before the suspects, then the larger ΔE00";
+    EXPECT_GT(third, second);
+    EXPECT_EQ(text.indexOf(line(30), table), -1) << "a row judged ok is not flagged";
+}
+
 TEST(PreflightPdf, ManyFindingsRunOnToMorePages) {
     preflight::PreflightReport report = sample::CleanReport(100);
     for (int i = 0; i < 150; ++i)

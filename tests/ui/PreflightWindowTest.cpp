@@ -223,6 +223,69 @@ TEST(PreflightWindow, TooltipDescribesThePatchUnderTheMouse) {
     QToolTip::hideText();
 }
 
+// The misread check's result, filled by hand as that check fills it: row 8 judged misread, row 9
+// flagged without a residual (a duplicate), row 10 judged ok. No finding names them.
+TEST(PreflightWindow, MisreadCheckShowsInTooltipsColumnAndFrames) {
+    Fixture f;
+    f.report = sample::CleanReport(50);
+    preflight::PreflightRow& misread = f.report.rows[7];
+    misread.labFile = colour::Lab{52.1, 3.02, -4.2};
+    misread.dENeighbours = 7.3;
+    misread.predicted = colour::Lab{47.03, 1.2, -3.9};
+    misread.verdict = preflight::Verdict::Misread;
+    f.report.rows[8].verdict = preflight::Verdict::Suspect;
+    f.report.rows[9].dENeighbours = 0.5;
+    f.report.rows[9].predicted = f.report.rows[9].labFile;
+    ASSERT_EQ(misread.worst, preflight::Severity::Info);
+    PreflightWindow* details = f.details();
+    ChartView* chart = details->chart();
+    PreflightRowModel* model = details->model();
+
+    const struct {
+        int row;
+        const char* ends;
+        preflight::Severity frame;
+    } cases[] = {
+        {7, "\nL*a*b* file: 52.10 3.02 -4.20\n", preflight::Severity::Warning},
+        {8, "\nMisread check: suspect", preflight::Severity::Warning},
+        {9, "\nΔE00 to neighbours: 0.50 (ok)", preflight::Severity::Info},
+        {10, "\nΔE00: ", preflight::Severity::Info},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        const QString tip = chart->toolTipAt(chart->grid().patchRect(c.row).center().toPoint());
+        EXPECT_TRUE(tip.contains(QString::fromUtf8(c.ends))) << tip.toStdString();
+        EXPECT_EQ(
+            model->data(model->index(model->modelRow(c.row), PreflightRowModel::Neighbours), Qt::ToolTipRole)
+                .toString(),
+            tip)
+            << "the table's tooltip is the chart's";
+        EXPECT_EQ(chart->picture().patches[c.row].worst, c.frame);
+        EXPECT_EQ(model->data(model->index(model->modelRow(c.row), 0), Qt::BackgroundRole).isNull(),
+                  c.frame == preflight::Severity::Info);
+    }
+    EXPECT_TRUE(chart->toolTipAt(chart->grid().patchRect(7).center().toPoint())
+                    .endsWith(QStringLiteral("\nNeighbours predict: 47.03 1.20 -3.90\n"
+                                             "ΔE00 to neighbours: 7.30 (misread)")));
+    EXPECT_FALSE(chart->toolTipAt(chart->grid().patchRect(10).center().toPoint()).contains("eighbours"))
+        << "a row the check did not judge says nothing of it";
+
+    // The column: the judged rows' ΔE00 to their neighbours, largest first when sorted.
+    QTableView* table = details->table();
+    EXPECT_EQ(model->headerData(PreflightRowModel::Neighbours, Qt::Horizontal).toString(),
+              QStringLiteral("ΔE00 neighbours"));
+    EXPECT_FALSE(table->isColumnHidden(PreflightRowModel::Neighbours));
+    table->sortByColumn(PreflightRowModel::Neighbours, Qt::DescendingOrder);
+    EXPECT_EQ(model->reportRow(0), 7);
+    EXPECT_EQ(model->reportRow(1), 9);
+    EXPECT_EQ(model->data(model->index(0, PreflightRowModel::Neighbours)).toString(), QStringLiteral("7.30"));
+    EXPECT_EQ(model->data(model->index(2, PreflightRowModel::Neighbours)).toString(), QString());
+
+    f.specReport = sample::SpecReport(20);
+    PreflightWindow* spec = f.details(Kind::Spec);
+    EXPECT_TRUE(spec->table()->isColumnHidden(PreflightRowModel::Neighbours));
+}
+
 TEST(PreflightWindow, SelectionIsSharedByChartAndTable) {
     Fixture f;
     f.report = sample::ReversedReport(60);

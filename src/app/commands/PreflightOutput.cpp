@@ -17,6 +17,7 @@ using preflight::Finding;
 using preflight::PreflightReport;
 using preflight::PreflightRow;
 using preflight::Severity;
+using preflight::Verdict;
 
 QString severityName(Severity s) {
     switch (s) {
@@ -28,6 +29,18 @@ QString severityName(Severity s) {
         break;
     }
     return QStringLiteral("info");
+}
+
+QString verdictName(Verdict v) {
+    switch (v) {
+    case Verdict::Suspect:
+        return QStringLiteral("suspect");
+    case Verdict::Misread:
+        return QStringLiteral("misread");
+    case Verdict::Ok:
+        break;
+    }
+    return QStringLiteral("ok");
 }
 
 // "D50/2", the option's own spelling.
@@ -43,11 +56,13 @@ bool isSpec(const PreflightReport& r) {
     return r.kind == PreflightReport::Kind::Spec;
 }
 
+// The misread check's two columns come last on both, after the columns scripts already read.
 QStringList columns(const PreflightReport& r) {
-    if (isSpec(r))
-        return {"row", "spectral_line", "spectral_id", "L_spectra", "a_spectra", "b_spectra"};
-    return {"row", "lab_line", "spectral_line", "lab_id", "spectral_id", "patch",     "C",         "M",   "Y",
-            "K",   "L_file",   "a_file",        "b_file", "L_spectra",   "a_spectra", "b_spectra", "dE00"};
+    return QString::fromLatin1(
+               isSpec(r) ? "row,spectral_line,spectral_id,L_spectra,a_spectra,b_spectra,dE_neighbours,verdict"
+                         : "row,lab_line,spectral_line,lab_id,spectral_id,patch,C,M,Y,K,L_file,a_file,b_file,"
+                           "L_spectra,a_spectra,b_spectra,dE00,dE_neighbours,verdict")
+        .split(u',');
 }
 
 // The cells of one record, by column name; a value that does not exist is left out.
@@ -97,6 +112,16 @@ QList<std::pair<QString, QJsonValue>> cells(const PreflightReport& r, const Pref
         else
             out.append({"dE00", QJsonValue()});
     }
+    // The misread check: a row it judged has its ΔE00 to what the neighbours predict and a verdict;
+    // a row it flags without judging (a duplicate, a value it cannot read) has the verdict alone.
+    if (row.dENeighbours)
+        number("dE_neighbours", *row.dENeighbours, 4);
+    else
+        out.append({"dE_neighbours", QJsonValue()});
+    if (row.dENeighbours || row.verdict != Verdict::Ok)
+        out.append({"verdict", verdictName(row.verdict)});
+    else
+        out.append({"verdict", QJsonValue()});
     return out;
 }
 
@@ -147,8 +172,8 @@ QByteArray json(const PreflightReport& r) {
         QJsonArray rows;
         for (int i : f.rows)
             rows.append(r.rows.at(i).row);
-        findings.append(
-            QJsonObject{{"severity", severityName(f.severity)}, {"text", f.text}, {"rows", rows}});
+        findings.append(QJsonObject{
+            {"severity", severityName(f.severity)}, {"kind", f.kind}, {"text", f.text}, {"rows", rows}});
     }
     root.insert("findings", findings);
     QJsonArray table;

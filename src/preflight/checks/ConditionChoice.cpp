@@ -49,11 +49,10 @@ void checkDeclaredConditions(PreflightReport& report, const SmoothingFiles& file
     const measure::ConditionFound lab = measure::FindCondition(files.lab.header);
     using measure::Condition;
     if (spectral.m != Condition::Unknown && lab.m != Condition::Unknown && spectral.m != lab.m) {
-        addFinding(report, Severity::Warning,
+        addFinding(report, Severity::Warning, QStringLiteral("measurement_condition"),
                    QStringLiteral("%1 declares the measurement condition %2 and %3 declares %4: the two files "
                                   "were not measured alike")
                        .arg(capitalised(files.spectralFile), declared(spectral), files.labFile, declared(lab)));
-        report.findings.back().kind = QStringLiteral("measurement_condition");
         return;
     }
     const Condition m = spectral.m != Condition::Unknown ? spectral.m : lab.m;

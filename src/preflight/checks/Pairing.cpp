@@ -30,7 +30,7 @@ void checkDataStart(PreflightReport& report, const SmoothingFiles& files) {
     const int spectralBegin = spectral.beginData >= 0 ? spectral.beginData : spectral.looseBeginData;
     if (lab.beginData >= 0 && spectralBegin >= 0 && spectralBegin != lab.beginData)
         addFinding(
-            report, Severity::Error,
+            report, Severity::Error, "pairing",
             QStringLiteral("The data of %1 start below line %2, those of %3 below line %4: rows are paired "
                            "by line, so every spectrum would go with the patch %5 away.")
                 .arg(files.spectralFile)
@@ -105,12 +105,13 @@ PairedRows pairRows(PreflightReport& report, const SmoothingFiles& files, const 
 void checkPairing(PreflightReport& report, const SmoothingFiles& files, const PairedRows& paired) {
     const QList<PreflightRow>& rows = report.rows;
     if (paired.spectralEndsAt >= 0)
-        addStop(report, QStringLiteral("%1 ends before line %2 of %3: the build would stop there.")
-                            .arg(capitalised(files.spectralFile))
-                            .arg(paired.spectralEndsAt)
-                            .arg(files.labFile));
+        addStop(report, "row_count",
+                QStringLiteral("%1 ends before line %2 of %3: the build would stop there.")
+                    .arg(capitalised(files.spectralFile))
+                    .arg(paired.spectralEndsAt)
+                    .arg(files.labFile));
     if (const QList<int>& outside = paired.outsideData; !outside.isEmpty())
-        addFinding(report, Severity::Error,
+        addFinding(report, Severity::Error, "pairing",
                    QStringLiteral("%1 would take lines of %2 outside its data as spectra (line %3 first).")
                        .arg(capitalised(plural(outside.size(), "row", "rows")), files.spectralFile)
                        .arg(rows.at(outside.front()).spectralLine),
@@ -124,7 +125,7 @@ void checkPairing(PreflightReport& report, const SmoothingFiles& files, const Pa
                              .arg(r.labLine)
                              .arg(r.labId, r.spectralId));
         }
-        addFinding(report, Severity::Error,
+        addFinding(report, Severity::Error, "sample_ids",
                    QStringLiteral("Different SAMPLE_IDs of %2 and %3 are paired in %1: %4%5.")
                        .arg(plural(mismatch.size(), "row", "rows"), files.labFile, files.spectralFile,
                             first.join(QStringLiteral("; ")),
@@ -133,13 +134,13 @@ void checkPairing(PreflightReport& report, const SmoothingFiles& files, const Pa
                    mismatch);
     }
     if (const QList<int>& lab = paired.unreadableLab; !lab.isEmpty())
-        addFinding(report, Severity::Error,
+        addFinding(report, Severity::Error, "unreadable_values",
                    QStringLiteral("L*a*b* values that are not numbers in %1 of %2 (line %3 first).")
                        .arg(plural(lab.size(), "row", "rows"), files.labFile)
                        .arg(rows.at(lab.front()).labLine),
                    lab);
     if (const QList<int>& spectra = paired.unreadableSpectrum; !spectra.isEmpty())
-        addFinding(report, Severity::Error,
+        addFinding(report, Severity::Error, "unreadable_values",
                    QStringLiteral("Spectral values missing or not numbers in %1 of %2 (line %3 first).")
                        .arg(plural(spectra.size(), "row", "rows"), files.spectralFile)
                        .arg(rows.at(spectra.front()).spectralLine),

@@ -14,8 +14,9 @@ namespace preflight {
 bool checkSpecLineCount(PreflightReport& report, const LineList& optimized, const QString& file) {
     if (optimized.Count() > 100)
         return true;
-    addStop(report, QStringLiteral("%1 has only %2; the spec build needs more than 100.")
-                        .arg(capitalised(file), plural(optimized.Count(), "line", "lines")));
+    addStop(report, "line_count",
+            QStringLiteral("%1 has only %2; the spec build needs more than 100.")
+                .arg(capitalised(file), plural(optimized.Count(), "line", "lines")));
     return false;
 }
 
@@ -23,7 +24,7 @@ int findSpecColumn(PreflightReport& report, const LineList& optimized, const QSt
     const int first = FirstSpecField(optimized);
     if (first < 0)
         addStop(
-            report,
+            report, "spec_column",
             QStringLiteral("%1 has no field name starting with SPEC on the line below BEGIN_DATA_FORMAT: the "
                            "build would stop.")
                 .arg(capitalised(file)));
@@ -75,21 +76,21 @@ SpecRows readSpecRows(PreflightReport& report, const LineList& optimized, const 
 void checkSpecRows(PreflightReport& report, const SpecRows& rows, const QString& file) {
     if (!rows.wrongCount.isEmpty())
         addFinding(
-            report, Severity::Error,
+            report, Severity::Error, "spec_rows",
             QStringLiteral("A field count other than the data format's %3 in %1 of %2 (line %4 first).")
                 .arg(plural(rows.wrongCount.size(), "row", "rows"), file)
                 .arg(rows.formatFields)
                 .arg(report.rows.at(rows.wrongCount.front()).spectralLine),
             rows.wrongCount);
     if (!rows.unreadable.isEmpty())
-        addFinding(report, Severity::Warning,
+        addFinding(report, Severity::Warning, "unreadable_values",
                    QStringLiteral("Spectral values that are not numbers in %1 of %2 (line %3 first).")
                        .arg(plural(rows.unreadable.size(), "row", "rows"), file)
                        .arg(report.rows.at(rows.unreadable.front()).spectralLine),
                    rows.unreadable);
     if (!rows.fewBands.isEmpty())
         addFinding(
-            report, Severity::Info,
+            report, Severity::Info, "spec_rows",
             QStringLiteral("Fewer than %3 spectral values (%4 to %5 nm) in %1 of %2: no colour for them.")
                 .arg(plural(rows.fewBands.size(), "row", "rows"), file)
                 .arg(kSpectralBandCount)

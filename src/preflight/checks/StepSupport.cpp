@@ -66,16 +66,17 @@ QString fullPath(const QString& path) {
     return QDir::cleanPath(QDir::current().absoluteFilePath(path));
 }
 
-void addFinding(PreflightReport& report, Severity severity, const QString& text, const QList<int>& rows) {
+void addFinding(PreflightReport& report, Severity severity, const QString& kind, const QString& text,
+                const QList<int>& rows) {
     for (int i : rows) {
         Severity& worst = report.rows[i].worst;
         worst = std::max(worst, severity);
     }
-    report.findings.append(Finding{severity, text, rows, false, {}});
+    report.findings.append(Finding{severity, text, rows, false, kind});
 }
 
-void addStop(PreflightReport& report, const QString& text) {
-    addFinding(report, Severity::Error, text);
+void addStop(PreflightReport& report, const QString& kind, const QString& text) {
+    addFinding(report, Severity::Error, kind, text);
     report.findings.last().stopsBuild = true;
 }
 

@@ -29,10 +29,12 @@ QString rowList(const QList<PreflightRow>& rows, const QList<int>& indices);
 // A path relative to the current directory as the user finds it.
 QString fullPath(const QString& path);
 
-// A finding; the rows it names take its severity as their worst where it is worse.
-void addFinding(PreflightReport& report, Severity severity, const QString& text, const QList<int>& rows = {});
+// A finding of a kind (a lower_snake word scripts filter on, the same for every finding about the
+// same thing); the rows it names take its severity as their worst where it is worse.
+void addFinding(PreflightReport& report, Severity severity, const QString& kind, const QString& text,
+                const QList<int>& rows = {});
 // An error the build meets on its own: it stops with its own message and saves nothing.
-void addStop(PreflightReport& report, const QString& text);
+void addStop(PreflightReport& report, const QString& kind, const QString& text);
 
 FileSummary summaryOf(const QString& name, const QString& path, const LineList& lines,
                       const CgatsTable& table);

@@ -94,15 +94,16 @@ SwatchChoice loadSwatch(PreflightReport& report, const SmoothingInput& in) {
     QString reason;
     swatch.read = SwatchPatchCache::shared().load(swatch.path, swatch.patches, &reason);
     if (!swatch.read)
-        addStop(report, QStringLiteral("The swatch file \"%1\" cannot be read (%2): the build would stop.")
-                            .arg(fullPath(swatch.path), reason));
+        addStop(report, "swatch",
+                QStringLiteral("The swatch file \"%1\" cannot be read (%2): the build would stop.")
+                    .arg(fullPath(swatch.path), reason));
     return swatch;
 }
 
 void checkMissingPatches(PreflightReport& report, const SwatchChoice& swatch, const PairedRows& paired) {
     if (swatch.read && !paired.noPatch.isEmpty())
         addFinding(
-            report, Severity::Error,
+            report, Severity::Error, "swatch",
             QStringLiteral("No swatch patch for %1 (CMYK written as 0 0 0 0): the swatch file \"%2\" has "
                            "%3.")
                 .arg(plural(paired.noPatch.size(), "row", "rows"), fullPath(swatch.path),
@@ -134,7 +135,7 @@ void checkSwatchOrder(PreflightReport& report, const SwatchChoice& swatch, bool 
     const double rhoOther = rankCorrelation(otherFit, measured);
     report.orderFit = {rhoChosen, rhoOther};
     if (measured.size() >= kOrderRows && rhoOther - rhoChosen > kOrderMargin)
-        addFinding(report, Severity::Error,
+        addFinding(report, Severity::Error, "swatch_order",
                    QStringLiteral("The swatch order looks wrong: the %1 swatch \"%2\" explains the measured "
                                   "lightness much better (rank correlation %3) than the %4 one chosen (%5); "
                                   "check \"Scrambled Swatch\".")
@@ -147,7 +148,7 @@ void checkSwatchOrder(PreflightReport& report, const SwatchChoice& swatch, bool 
 void warnOnSwatchPatches(PreflightReport& report, const SwatchChoice& swatch, const PairedRows& paired) {
     if (!paired.failedRows.isEmpty())
         addFinding(
-            report, Severity::Warning,
+            report, Severity::Warning, "swatch",
             QStringLiteral("%1 will be left out: patch line %2 of the swatch file \"%3\" (\"%4\") cannot be "
                            "read.")
                 .arg(capitalised(plural(paired.failedRows.size(), "row", "rows")))
@@ -159,7 +160,7 @@ void warnOnSwatchPatches(PreflightReport& report, const SwatchChoice& swatch, co
             device && std::any_of(device->begin(), device->end(), [](double v) { return v < 0 || v > 255; }))
             outOfRange.append(i);
     if (!outOfRange.isEmpty())
-        addFinding(report, Severity::Warning,
+        addFinding(report, Severity::Warning, "swatch",
                    QStringLiteral("Swatch values outside 0–255 from \"%2\" in %1 (patch %3 first).")
                        .arg(plural(outOfRange.size(), "row", "rows"), fullPath(swatch.path))
                        .arg(report.rows.at(outOfRange.front()).patch),
@@ -169,7 +170,7 @@ void warnOnSwatchPatches(PreflightReport& report, const SwatchChoice& swatch, co
 void warnOnUnusedPatches(PreflightReport& report, const SwatchChoice& swatch, const PairedRows& paired) {
     const qsizetype rows = report.rows.size() + paired.failedRows.size();
     if (swatch.read && swatch.patches.Count() > rows && !report.rows.isEmpty())
-        addFinding(report, Severity::Warning,
+        addFinding(report, Severity::Warning, "swatch",
                    QStringLiteral("The swatch file \"%1\" lists %2; the files hold %3.")
                        .arg(fullPath(swatch.path), plural(swatch.patches.Count(), "patch", "patches"),
                             plural(rows, "row", "rows")));

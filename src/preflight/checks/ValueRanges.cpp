@@ -7,7 +7,7 @@ namespace preflight {
 
 void warnOnSpectralRange(PreflightReport& report, const QList<int>& rows, const QString& file) {
     if (!rows.isEmpty())
-        addFinding(report, Severity::Warning,
+        addFinding(report, Severity::Warning, "value_range",
                    QStringLiteral("Spectral values outside 0–1.5 (0–150 %) in %1 of %2: %3.")
                        .arg(plural(rows.size(), "row", "rows"), file, rowList(report.rows, rows)),
                    rows);
