@@ -127,4 +127,21 @@ TEST(PreflightOutput, JsonCarriesTheSameRuleAndEachFindingsKind) {
     EXPECT_EQ(finding["rows"].toArray(), QJsonArray{2});
 }
 
+// The measurement condition the files declare is named beside the illuminant and observer.
+TEST(PreflightOutput, MeasurementConditionNamedWhenDeclared) {
+    PreflightReport report = judgedReport();
+    report.dE00 = {5, 0.25, 0.4, 0.5};
+    const auto firstLine = [&] {
+        return cli::FormatReport(report, cli::ReportFormat::Text).split('\n').front();
+    };
+    const auto json = [&] {
+        return QJsonDocument::fromJson(cli::FormatReport(report, cli::ReportFormat::Json)).object();
+    };
+    EXPECT_EQ(firstLine(), QByteArray("Preflight: 5 rows, ΔE00 mean 0.25, p95 0.40, max 0.50 (D50/2°)"));
+    EXPECT_TRUE(json()["measurement_condition"].isNull());
+    report.measurement = QStringLiteral("M1");
+    EXPECT_EQ(firstLine(), QByteArray("Preflight: 5 rows, ΔE00 mean 0.25, p95 0.40, max 0.50 (M1, D50/2°)"));
+    EXPECT_EQ(json()["measurement_condition"].toString(), QStringLiteral("M1"));
+}
+
 } // namespace

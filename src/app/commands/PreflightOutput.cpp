@@ -161,6 +161,7 @@ QByteArray csv(const PreflightReport& r) {
 QByteArray json(const PreflightReport& r) {
     QJsonObject root;
     root.insert("condition", conditionOption(r.condition));
+    root.insert("measurement_condition", r.measurement.isEmpty() ? QJsonValue() : QJsonValue(r.measurement));
     root.insert("rows", static_cast<int>(r.rows.size()));
     QJsonObject delta;
     delta.insert("mean", r.dE00.count ? QJsonValue(fixed(r.dE00.mean, 4).toDouble()) : QJsonValue());
@@ -190,8 +191,9 @@ QByteArray json(const PreflightReport& r) {
 QByteArray text(const PreflightReport& r) {
     QString out = QStringLiteral("Preflight: %1 rows").arg(r.rows.size());
     if (r.dE00.count > 0)
-        out += QStringLiteral(", ΔE00 mean %1, p95 %2, max %3 (%4)")
+        out += QStringLiteral(", ΔE00 mean %1, p95 %2, max %3 (%4%5)")
                    .arg(fixed(r.dE00.mean, 2), fixed(r.dE00.p95, 2), fixed(r.dE00.max, 2),
+                        r.measurement.isEmpty() ? QString() : r.measurement + QStringLiteral(", "),
                         colour::ConditionName(r.condition));
     out += u'\n';
     if (r.findings.isEmpty())
