@@ -242,7 +242,7 @@ QStringList header(const cgats::Document& doc, const Conversion& out) {
                       QStringLiteral("FILE_DESCRIPTOR %1").arg(quotedValue(QStringLiteral("Converted from ") +
                                                                             FileNameWithoutFolder(doc.file)))};
     if (const cgats::Keyword* k = doc.keyword(u"INSTRUMENTATION"))
-        lines << QStringLiteral("INSTRUMENTATION %1").arg(quotedValue(k->value));
+        lines << QStringLiteral("INSTRUMENTATION %1").arg(quotedValue(k->value.toString()));
     if (out.condition.m != Condition::Unknown)
         lines << QStringLiteral("KEYWORD \"MEASUREMENT_CONDITION\"")
               << QStringLiteral("MEASUREMENT_CONDITION \"%1\"").arg(ConditionName(out.condition.m));
