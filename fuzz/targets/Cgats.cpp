@@ -34,7 +34,8 @@ void CgatsReader(const std::uint8_t* data, std::size_t size) {
         for (const cgats::Remark& w : doc.warnings)
             check(w.line >= 1 && w.line <= lines, "a warning names a line", w.text);
         for (const cgats::Keyword& k : doc.keywords)
-            check(k.line >= 1 && k.line <= lines && !k.name.isEmpty(), "a keyword has a name and a line", k.name);
+            check(k.line >= 1 && k.line <= lines && !k.name.isEmpty(), "a keyword has a name and a line",
+                  k.name.toString());
     } catch (const cgats::ReadError& e) {
         check(e.line() >= 1 && e.line() <= lines, "a refusal names a line of the text",
               QString::number(e.line()) + u' ' + e.reason());

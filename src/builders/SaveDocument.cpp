@@ -196,10 +196,7 @@ void keepOwnerAndMode(int fd, const struct stat& old) {
 
 #endif
 
-} // namespace
-
-QByteArray EncodeDocument(const LineList& lines) {
-    QString text = lines.join(u"\r\n");
+QByteArray encodeText(QString text) {
     switch (AnsiCodePageKind()) {
     case AnsiKind::Utf8:
         return QByteArrayLiteral("\xEF\xBB\xBF") + text.toUtf8();
@@ -211,6 +208,10 @@ QByteArray EncodeDocument(const LineList& lines) {
     case AnsiKind::SingleByte:
         break;
     }
+    // ASCII is the same byte in every single-byte code page: no codec needed (opening ICU's
+    // takes longer than a whole measurement file's encoding).
+    if (QtPrivate::isAscii(text))
+        return text.toLatin1();
     if (!fitsAll(text))
         text = fitToCodePage(text);
     if (AnsiIsCodePage1252()) {
@@ -223,10 +224,14 @@ QByteArray EncodeDocument(const LineList& lines) {
     return encodeByTable(text);
 }
 
+} // namespace
+
+QByteArray EncodeDocument(const LineList& lines) {
+    return encodeText(lines.join(u"\r\n"));
+}
+
 QByteArray EncodeDocument(const QStringList& lines) {
-    LineList list;
-    list.setLines(lines);
-    return EncodeDocument(list);
+    return encodeText(lines.join(u"\r\n"));
 }
 
 #ifdef Q_OS_WIN

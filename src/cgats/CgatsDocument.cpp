@@ -21,6 +21,7 @@
 
 #include <QFile>
 #include <QHash>
+#include <QSet>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -69,6 +70,8 @@ std::pair<QStringView, QStringView> keywordAndValue(QStringView content) {
 
 // Where a comment starts ("#" at the start or after a blank, outside quotes), or the line's end.
 qsizetype commentStart(QStringView line) {
+    if (!line.contains(u'#')) // most lines: one quick search
+        return line.size();
     bool quoted = false;
     for (qsizetype i = 0; i < line.size(); ++i) {
         if (line[i] == u'"')
@@ -77,6 +80,36 @@ qsizetype commentStart(QStringView line) {
             return i;
     }
     return line.size();
+}
+
+// A keyword name as the repeat check compares them: by its upper-case form, without making one
+// for the ASCII names every export uses.
+struct UpperName {
+    QStringView name;
+};
+
+template <typename F> void forEachUpper(QStringView name, F&& f) {
+    if (QtPrivate::isAscii(name)) {
+        for (QChar c : name) {
+            const char16_t u = c.unicode();
+            f(u >= u'a' && u <= u'z' ? char16_t(u - (u'a' - u'A')) : u);
+        }
+        return;
+    }
+    for (QChar c : name.toString().toUpper())
+        f(c.unicode());
+}
+
+size_t qHash(const UpperName& key, size_t seed = 0) {
+    size_t h = seed ^ 0xcbf29ce484222325u;
+    forEachUpper(key.name, [&h](char16_t c) { h = (h ^ c) * 0x100000001b3u; });
+    return h;
+}
+
+bool operator==(const UpperName& a, const UpperName& b) {
+    if (QtPrivate::isAscii(a.name) && QtPrivate::isAscii(b.name))
+        return a.name.compare(b.name, Qt::CaseInsensitive) == 0;
+    return a.name.toString().toUpper() == b.name.toString().toUpper();
 }
 
 QString decode(QByteArrayView bytes) {
@@ -138,7 +171,6 @@ public:
                 addKeyword(name, value);
             first = false;
         }
-        m_doc.m_text.clear();
         return std::move(m_doc);
     }
 
@@ -148,7 +180,32 @@ private:
     int m_line = 0;      // the number of the line last read
     int m_numberOfFieldsLine = 0;
     int m_numberOfSetsLine = 0;
-    QHash<QString, int> m_firstLines; // the line where each keyword name (upper case) first stands
+    QHash<UpperName, int> m_firstLines; // the line where each keyword name first stands
+    QSet<QString> m_repeatTexts;        // a keyword repeated a thousand times has one text
+
+    // The same text as one already held, so a flood of equal warnings costs one text.
+    QString shared(const QString& text) {
+        const auto held = m_repeatTexts.constFind(text);
+        if (held != m_repeatTexts.cend())
+            return *held;
+        m_repeatTexts.insert(text);
+        return text;
+    }
+
+    // Where the next CR, LF and NUL stand from m_pos on (the text's size when there is none); each
+    // is searched for again only once passed, so finding lines costs one pass whatever breaks the
+    // file uses.
+    qsizetype m_nextCr = -1, m_nextLf = -1, m_nextNul = -1;
+
+    qsizetype nextOf(qsizetype& cached, char16_t c) const {
+        const QString& text = m_doc.m_text;
+        if (cached < m_pos) {
+            cached = QStringView(text).indexOf(QChar(c), m_pos);
+            if (cached < 0)
+                cached = text.size();
+        }
+        return cached;
+    }
 
     // The next line, without its break; false at the end. Lines are found as they are read, so a
     // document costs its text and its cells, however many lines it has.
@@ -158,19 +215,12 @@ private:
         if (m_pos > n || (m_pos == n && m_line > 0))
             return false;
         const qsizetype start = m_pos;
-        qsizetype i = start;
-        while (i < n && text[i] != u'\n' && text[i] != u'\r') {
-            if (text[i] == u'\0') {
-                ++m_line;
-                fail(QStringLiteral("a NUL character: this is not a text file"));
-            }
-            ++i;
-        }
-        out = QStringView(text).sliced(start, i - start);
+        const qsizetype i = std::min(nextOf(m_nextCr, u'\r'), nextOf(m_nextLf, u'\n'));
         ++m_line;
-        if (i < n && text[i] == u'\r' && i + 1 < n && text[i + 1] == u'\n')
-            ++i;
-        m_pos = i + 1;
+        if (nextOf(m_nextNul, u'\0') < i)
+            fail(QStringLiteral("a NUL character: this is not a text file"));
+        out = QStringView(text).sliced(start, i - start);
+        m_pos = i < n && text[i] == u'\r' && i + 1 < n && text[i + 1] == u'\n' ? i + 2 : i + 1;
         return true;
     }
     [[noreturn]] void fail(const QString& reason) const { fail(m_line, reason); }
@@ -212,25 +262,23 @@ private:
     }
 
     void addKeyword(QStringView name, QStringView value) {
-        Keyword keyword{m_line, name.toString(), {}};
+        Keyword keyword{m_line, name, value};
         if (value.startsWith(u'"')) {
             const qsizetype close = value.indexOf(u'"', 1);
             if (close < 0) {
-                keyword.value = value.sliced(1).toString();
+                keyword.value = value.sliced(1);
                 warn(keyword.line, QStringLiteral("%1: the quoted value has no closing quote").arg(keyword.name));
             } else {
-                keyword.value = value.sliced(1, close - 1).toString();
+                keyword.value = value.sliced(1, close - 1);
             }
-        } else {
-            keyword.value = value.toString();
         }
-        const auto seen = m_firstLines.constFind(keyword.name.toUpper());
+        const auto seen = m_firstLines.constFind(UpperName{keyword.name});
         if (seen != m_firstLines.cend())
-            warn(keyword.line, QStringLiteral("%1 appears again (first on line %2); the last is used")
-                                   .arg(keyword.name)
-                                   .arg(*seen));
+            warn(keyword.line, shared(QStringLiteral("%1 appears again (first on line %2); the last is used")
+                                          .arg(keyword.name)
+                                          .arg(*seen)));
         else
-            m_firstLines.insert(keyword.name.toUpper(), keyword.line);
+            m_firstLines.insert(UpperName{keyword.name}, keyword.line);
         if (keyword.name.compare(u"NUMBER_OF_FIELDS", Qt::CaseInsensitive) == 0)
             m_numberOfFieldsLine = keyword.line;
         if (keyword.name.compare(u"NUMBER_OF_SETS", Qt::CaseInsensitive) == 0)
@@ -451,10 +499,14 @@ Document ReadDocumentFile(const QString& path) {
     if (f.size() > kMaxDocumentBytes)
         throw ReadError(path, 0, QStringLiteral("larger than %1 MiB: not a measurement file")
                                      .arg(kMaxDocumentBytes >> 20));
-    const QByteArray bytes = f.readAll();
+    QByteArray bytes = f.readAll();
     if (f.error() != QFileDevice::NoError)
         throw ReadError(path, 0, ReasonText(f.errorString()));
-    return ReadDocument(bytes, path);
+    f.close();
+    // The bytes go once decoded: the reading that follows then costs the text, not text and bytes.
+    QString text = decode(bytes);
+    bytes = QByteArray();
+    return Reader(std::move(text), path).read();
 }
 
 } // namespace cgats

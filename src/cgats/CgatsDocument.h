@@ -25,10 +25,12 @@ struct Remark {
     QString text;
 };
 
+// Name and value are views into the document's text: valid while the Document (or a copy of it)
+// lives. A header of a hundred thousand keywords then costs little more than its text.
 struct Keyword {
     int line = 0;
-    QString name;
-    QString value; // without its quotes
+    QStringView name;
+    QStringView value; // without its quotes
 };
 
 // A document refused, with the line where reading stopped. message() is "FILE:LINE: reason".

@@ -166,28 +166,30 @@ Weights computeWeights(const CieTable& illuminant, const CieTable& observer) {
     return weights;
 }
 
-struct AllWeights {
-    Weights d50Deg2, d50Deg10, d65Deg2, d65Deg10;
-};
-
-AllWeights computeAllWeights() {
-    const CieTable d50 = LoadCieTable(kIlluminantD50);
-    const CieTable d65 = LoadCieTable(kIlluminantD65);
-    const CieTable deg2 = LoadCieTable(kObserver2);
-    const CieTable deg10 = LoadCieTable(kObserver10);
-    return {computeWeights(d50, deg2), computeWeights(d50, deg10), computeWeights(d65, deg2),
-            computeWeights(d65, deg10)};
+Weights loadWeights(const CieTableFile& illuminant, const CieTableFile& observer) {
+    return computeWeights(LoadCieTable(illuminant), LoadCieTable(observer));
 }
 
 } // namespace
 
 const Weights& WeightingFactors(Condition condition) {
-    // Made on first use; a throw leaves the static unmade, so the next call tries (and throws) again.
-    static const AllWeights all = computeAllWeights();
+    // Each made on first use, so a program that needs one condition reads two tables, not four; a
+    // throw leaves the static unmade, so the next call tries (and throws) again.
     const bool d50 = condition.illuminant == Illuminant::D50;
-    if (condition.observer == Observer::Deg2)
-        return d50 ? all.d50Deg2 : all.d65Deg2;
-    return d50 ? all.d50Deg10 : all.d65Deg10;
+    if (condition.observer == Observer::Deg2) {
+        if (d50) {
+            static const Weights d50Deg2 = loadWeights(kIlluminantD50, kObserver2);
+            return d50Deg2;
+        }
+        static const Weights d65Deg2 = loadWeights(kIlluminantD65, kObserver2);
+        return d65Deg2;
+    }
+    if (d50) {
+        static const Weights d50Deg10 = loadWeights(kIlluminantD50, kObserver10);
+        return d50Deg10;
+    }
+    static const Weights d65Deg10 = loadWeights(kIlluminantD65, kObserver10);
+    return d65Deg10;
 }
 
 } // namespace colour

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 namespace {
@@ -74,32 +75,30 @@ bool isBelowOne(const char* first, const char* last) {
 // 10^22, so one division gives the correctly rounded value, the very double from_chars gives.
 // Anything else (exponents, more digits) returns nullopt and is read the long way.
 std::optional<double> readPlainDecimal(QStringView text) {
-    qsizetype i = 0;
-    const bool negative = text[0] == u'-';
-    if (negative || text[0] == u'+')
-        ++i;
-    long long digits = 0;
+    const char16_t* p = text.utf16();
+    const char16_t* const end = p + text.size();
+    const bool negative = *p == u'-';
+    if (negative || *p == u'+')
+        ++p;
+    std::uint64_t digits = 0; // wraps past 19 digits, by then refused anyway
     int count = 0;
-    int decimals = -1; // digits after the full stop, once it is seen
-    for (; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        if (c >= u'0' && c <= u'9') {
-            if (++count > 15)
-                return std::nullopt;
-            digits = digits * 10 + (c - u'0');
-            if (decimals >= 0)
-                ++decimals;
-        } else if (c == u'.' && decimals < 0) {
-            decimals = 0;
+    const char16_t* point = nullptr;
+    for (; p != end; ++p) {
+        const unsigned digit = unsigned(*p) - u'0';
+        if (digit < 10) {
+            digits = digits * 10 + digit;
+            ++count;
+        } else if (*p == u'.' && !point) {
+            point = p;
         } else {
             return std::nullopt;
         }
     }
-    if (count == 0)
+    if (count == 0 || count > 15)
         return std::nullopt;
     static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                          1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    const double value = static_cast<double>(digits) / kPowers[decimals < 0 ? 0 : decimals];
+    const double value = static_cast<double>(digits) / kPowers[point ? end - point - 1 : 0];
     return negative ? -value : value;
 }
 

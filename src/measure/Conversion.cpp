@@ -4,9 +4,9 @@
 #include "doc/FileName.h"
 #include "doc/SpectralBands.h"
 #include "form/MeasurementKind.h"
+#include "measure/FixedText.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -21,19 +21,9 @@ constexpr double kLargestReflectance = 10.0;
 // Where the file's L*a*b* and the L*a*b* of its own spectra part, the file's are not D50/2°.
 constexpr double kLabAgreementDe00 = 0.5;
 
-// Appends value with the given decimals and a blank, as the road writes its values: locale-free,
-// correctly rounded, no negative zero ("-0.00001" to 4 decimals is "0.0000").
+// Appends value with the given decimals and a blank, as the road writes its values.
 void appendFixed(std::string& out, double value, int decimals) {
-    char buffer[400]; // any finite double, with a few decimals, fits
-    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
-    if (error != std::errc()) {
-        out += QString::number(value, 'f', decimals).toStdString() + ' ';
-        return;
-    }
-    const char* first = buffer;
-    if (buffer[0] == '-' && std::all_of(buffer + 1, end, [](char c) { return c == '0' || c == '.'; }))
-        ++first;
-    out.append(first, static_cast<size_t>(end - first));
+    AppendFixed(out, value, decimals);
     out += ' ';
 }
 
@@ -242,7 +232,7 @@ QStringList header(const cgats::Document& doc, const Conversion& out) {
                       QStringLiteral("FILE_DESCRIPTOR %1").arg(quotedValue(QStringLiteral("Converted from ") +
                                                                             FileNameWithoutFolder(doc.file)))};
     if (const cgats::Keyword* k = doc.keyword(u"INSTRUMENTATION"))
-        lines << QStringLiteral("INSTRUMENTATION %1").arg(quotedValue(k->value));
+        lines << QStringLiteral("INSTRUMENTATION %1").arg(quotedValue(k->value.toString()));
     if (out.condition.m != Condition::Unknown)
         lines << QStringLiteral("KEYWORD \"MEASUREMENT_CONDITION\"")
               << QStringLiteral("MEASUREMENT_CONDITION \"%1\"").arg(ConditionName(out.condition.m));

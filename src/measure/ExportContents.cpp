@@ -79,9 +79,9 @@ void findIlluminantAndObserver(const cgats::Document& doc, ConditionFound& found
     for (const cgats::Keyword& k : doc.keywords) {
         QRegularExpressionMatch m;
         if (k.name.compare(u"ILLUMINATION_NAME", Qt::CaseInsensitive) == 0)
-            found.illuminant = k.value.trimmed().toUpper();
+            found.illuminant = k.value.trimmed().toString().toUpper();
         else if (k.name.compare(u"OBSERVER_ANGLE", Qt::CaseInsensitive) == 0)
-            found.observer = k.value.trimmed();
+            found.observer = k.value.trimmed().toString();
         if ((m = illuminant.match(k.value)).hasMatch() || (m = weightedIlluminant.match(k.value)).hasMatch())
             found.illuminant = m.captured(1).toUpper();
         if ((m = observer.match(k.value)).hasMatch() || (m = weightedObserver.match(k.value)).hasMatch())
@@ -159,7 +159,7 @@ ConditionFound FindCondition(const cgats::Document& doc) {
             return false;
         found.m = *m;
         found.from = where(k);
-        found.keyword = k.name;
+        found.keyword = k.name.toString();
         found.line = k.line;
         return true;
     };

@@ -1,12 +1,14 @@
 #include "builders/SaveDocument.h"
 #include "BuildTestSupport.h"
 #include "ScriptedToolkit.h"
+#include "doc/CodePage1252.h"
 #include "doc/Error.h"
 #include "form/Controls.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringEncoder>
 
 #include <gtest/gtest.h>
 
@@ -59,6 +61,22 @@ INSTANTIATE_TEST_SUITE_P(
         EncodeCase{"AstralCharacterOneQuestionMark", {QString::fromUtf8("x😀y")}, QByteArray("x?y")},
         EncodeCase{"LoneSurrogate", {QString(QChar(0xD800)) + u'z'}, QByteArray("?z")}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Every ASCII character, controls included, is its own byte, as the code page's codec gives it
+// (where Qt has one), which a document of ASCII alone never opens.
+TEST(EncodeDocument, AsciiIsTheCodecsOwnBytes) {
+    QString ascii;
+    QByteArray bytes;
+    for (char16_t c = 1; c < 0x80; ++c) {
+        ascii += QChar(c);
+        bytes += static_cast<char>(c);
+    }
+    EXPECT_EQ(EncodeDocument(Lines({ascii, ascii})), bytes + "\r\n" + bytes);
+    QStringEncoder codec(kCodePage1252Name, QStringEncoder::Flag::Stateless);
+    if (codec.isValid()) {
+        EXPECT_EQ(QByteArray(codec.encode(ascii)), bytes);
+    }
+}
 
 TEST(EncodeDocument, WritesNoByteOrderMark) {
     const QByteArray bytes = EncodeDocument(Lines({QString::fromUtf8("Ünïcode")}));

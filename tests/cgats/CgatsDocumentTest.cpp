@@ -13,6 +13,7 @@ namespace {
 using cgats::Document;
 using cgats::ReadDocument;
 using cgats::ReadError;
+using namespace std::string_literals;
 
 Document read(const std::string& text) {
     return ReadDocument(QByteArrayView(text.data(), qsizetype(text.size())), QStringLiteral("in.txt"));
@@ -159,6 +160,74 @@ TEST(CgatsDocument, KeywordsKeepQuotedTabsCommentsAndTheLastRepeat) {
     EXPECT_EQ(xrite.column(u"nm400"), -1);
 }
 
+// One document with the line breaks of every system, and a mixture: the same lines.
+TEST(CgatsDocument, LineBreaksOfEverySystemCountTheSameLines) {
+    const std::string lines[] = {"CGATS.17",   "ORIGINATOR \"x\"",
+                                 "",           "BEGIN_DATA_FORMAT",
+                                 "A B",        "END_DATA_FORMAT",
+                                 "BEGIN_DATA", "1 2",
+                                 "",           "3 4",
+                                 "END_DATA"};
+    for (const char* breaks : {"\n", "\r\n", "\r", "mixed"}) {
+        std::string text;
+        int i = 0;
+        for (const std::string& line : lines) {
+            const char* cycle[] = {"\n", "\r\n", "\r"};
+            text += line + (std::string(breaks) == "mixed" ? cycle[i++ % 3] : breaks);
+        }
+        SCOPED_TRACE(breaks);
+        const Document d = read(text);
+        ASSERT_EQ(d.rowCount(), 2);
+        EXPECT_EQ(d.rowLine(0), 8);
+        EXPECT_EQ(d.rowLine(1), 10);
+        EXPECT_EQ(row(d, 1), QStringList({"3", "4"}));
+        EXPECT_EQ(d.keyword(u"ORIGINATOR")->value, QStringLiteral("x"));
+        EXPECT_EQ(d.formatLine, 4);
+    }
+}
+
+// Names are the same keyword when their upper-case forms are, non-ASCII ones included.
+TEST(CgatsDocument, RepeatedKeywordsAreFoundWhateverTheirLetterCase) {
+    struct Pair {
+        const char* first;
+        const char* second;
+        bool repeat;
+    };
+    const Pair pairs[] = {{"Key", "KEY", true},
+                          {"key", "kEy", true},
+                          {"stra\u00dfe", "STRASSE", true},
+                          {"\u00c4RGER", "\u00e4rger", true},
+                          {"\ufb00", "FF", true},
+                          {"KEY", "KEYS", false},
+                          {"A", "B", false},
+                          {"\u00c4", "A", false}};
+    for (const Pair& p : pairs) {
+        SCOPED_TRACE(std::string(p.first) + " " + p.second);
+        const Document d = read(std::string("CGATS.17\n") + p.first + " 1\n" + p.second +
+                                " 2\nBEGIN_DATA_FORMAT\nA\nEND_DATA_FORMAT\nBEGIN_DATA\n1\nEND_DATA\n");
+        const QStringList expected{QStringLiteral("3: %1 appears again (first on line 2); the last is used")
+                                       .arg(QString::fromUtf8(p.second))};
+        EXPECT_EQ(warnings(d), p.repeat ? expected : QStringList());
+        // Looking a name up folds letter case, which for "ß" or "ﬀ" is not upper case: there only
+        // the warning is checked.
+        const QString first = QString::fromUtf8(p.first);
+        if (QtPrivate::isAscii(first)) {
+            EXPECT_EQ(d.keyword(first)->value.toString(), QString(p.repeat ? "2" : "1"));
+        }
+    }
+}
+
+// Keywords point into the document's text: a copy keeps them readable after the original goes.
+TEST(CgatsDocument, KeywordsOutliveTheDocumentTheyWereCopiedFrom) {
+    Document copy;
+    {
+        const Document d = read(kFlavours[0].text);
+        copy = d;
+    }
+    EXPECT_EQ(copy.keyword(u"CREATED")->value, QStringLiteral("December 1, 2026"));
+    EXPECT_EQ(copy.keywords.front().name, QStringLiteral("ORIGINATOR"));
+}
+
 TEST(CgatsDocument, NumbersAreLocaleFreeAndDecimalCommasNeedAWholeFile) {
     const Document dots = read(kFlavours[4].text);
     EXPECT_FALSE(dots.decimalComma);
@@ -225,6 +294,8 @@ const Refusal kRefusals[] = {
     {"LongTabRow", "CGATS.17\nBEGIN_DATA_FORMAT\nA\tB\nEND_DATA_FORMAT\nBEGIN_DATA\n1\t2\t\t3\t\nEND_DATA\n", 6,
      "4 values, the data format names 2 fields"},
     {"NulByte", std::string("CGATS.17\nORIGINATOR x\0y\n", 24), 2, "a NUL character: this is not a text file"},
+    {"NulAfterCrBreaks", "CGATS.17\rA 1\rB x\0y\rC 2\r"s, 3, "a NUL character: this is not a text file"},
+    {"NulAloneAfterCrLf", "CGATS.17\r\nA 1\r\n\0\r\n"s, 3, "a NUL character: this is not a text file"},
 };
 
 void PrintTo(const Refusal& r, std::ostream* os) {
