@@ -1,0 +1,554 @@
+// A misread patch (lint in the optics, a scratch, wet ink, a strip read out of step) agrees with
+// its own spectrum, so only its neighbours can give it away: a chart's colour changes smoothly
+// with CMYK. Each patch's L*a*b* is predicted by a distance-weighted local linear fit over its
+// nearest patches in CMYK (not itself), robustly reweighted once, and fitted again without the
+// rows the first pass doubts, since one misread spoils the fit of every patch that takes it as a
+// neighbour. The threshold follows the chart's own noise and the local fit's own misfit, so a
+// sparse or curved region (the deep-black corner) needs a larger residual before it is doubted.
+
+#include "preflight/MisreadCheck.h"
+
+#include "colour/Colour.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <numeric>
+
+namespace preflight::misread {
+
+namespace {
+
+constexpr int kNeighbours = 12;
+// A row whose 6th-nearest patch lies farther than this (CMYK percent, Euclidean) is not judged:
+// a local fit there would guess.
+constexpr double kSparseRadius = 45.0;
+constexpr int kMinForFit = 6;
+
+// Verdicts, chosen by the measurement in bench/MisreadEval.cpp (bench/misread.md): a residual
+// must exceed both the floor and the multiple of the row's expected error.
+constexpr double kMisreadFloor = 1.6;
+constexpr double kMisreadFactor = 5.0;
+constexpr double kSuspectFloor = 1.0;
+constexpr double kSuspectFactor = 3.5;
+// How much of the neighbours' own misfit counts into a row's expected error.
+constexpr double kLocalWeight = 1.0;
+
+constexpr double kDuplicateLimit = 1.5; // ΔE00 from the group's median
+constexpr double kRampLimit = 0.5;      // L* rise along a single-ink ramp
+constexpr double kShiftBetter = 0.35;   // a shifted run's median residual against the unshifted
+
+using Point = std::array<double, 4>;
+using Lab3 = std::array<double, 3>;
+
+colour::Lab toLab(const Lab3& v) {
+    return colour::Lab{v[0], v[1], v[2]};
+}
+
+double dE00(const Lab3& a, const Lab3& b) {
+    return colour::DeltaE00(toLab(a), toLab(b));
+}
+
+double squaredDistance(const Point& a, const Point& b) {
+    double s = 0;
+    for (int d = 0; d < 4; ++d)
+        s += (a[d] - b[d]) * (a[d] - b[d]);
+    return s;
+}
+
+bool usable(const Patch& p) {
+    for (double v : p.cmyk)
+        if (!std::isfinite(v) || v < -0.5 || v > 100.5)
+            return false;
+    for (double v : p.lab)
+        if (!std::isfinite(v))
+            return false;
+    return p.lab[0] >= -1 && p.lab[0] <= 110 && std::abs(p.lab[1]) <= 200 && std::abs(p.lab[2]) <= 200;
+}
+
+bool hasLab(const Patch& p) {
+    return std::any_of(p.lab.begin(), p.lab.end(), [](double v) { return !std::isnan(v); });
+}
+
+// A k-d tree over CMYK: balanced, implicit in an index array (node = the middle of its range).
+class KdTree {
+public:
+    KdTree(const std::vector<Point>& points, std::vector<int> members)
+        : points_(points), order_(std::move(members)), split_(order_.size(), 0) {
+        build(0, static_cast<int>(order_.size()));
+    }
+
+    // The k nearest members other than `self` and not excluded, nearest first.
+    template <class Excluded>
+    void nearest(int self, int k, const Excluded& excluded, std::vector<std::pair<double, int>>& out) const {
+        out.clear();
+        search(0, static_cast<int>(order_.size()), points_[static_cast<size_t>(self)], self, k, excluded, out);
+        std::sort_heap(out.begin(), out.end());
+    }
+
+private:
+    void build(int lo, int hi) {
+        if (hi - lo <= 1)
+            return;
+        int dim = 0;
+        double widest = -1;
+        for (int d = 0; d < 4; ++d) {
+            double mn = 1e300, mx = -1e300;
+            for (int i = lo; i < hi; ++i) {
+                const double v = points_[static_cast<size_t>(order_[static_cast<size_t>(i)])][static_cast<size_t>(d)];
+                mn = std::min(mn, v);
+                mx = std::max(mx, v);
+            }
+            if (mx - mn > widest) {
+                widest = mx - mn;
+                dim = d;
+            }
+        }
+        const int mid = (lo + hi) / 2;
+        std::nth_element(order_.begin() + lo, order_.begin() + mid, order_.begin() + hi, [&](int a, int b) {
+            return points_[static_cast<size_t>(a)][static_cast<size_t>(dim)] <
+                   points_[static_cast<size_t>(b)][static_cast<size_t>(dim)];
+        });
+        split_[static_cast<size_t>(mid)] = dim;
+        build(lo, mid);
+        build(mid + 1, hi);
+    }
+
+    template <class Excluded>
+    void search(int lo, int hi, const Point& q, int self, int k, const Excluded& excluded,
+                std::vector<std::pair<double, int>>& heap) const {
+        if (lo >= hi)
+            return;
+        const int mid = (lo + hi) / 2;
+        const int at = order_[static_cast<size_t>(mid)];
+        const Point& p = points_[static_cast<size_t>(at)];
+        if (at != self && !excluded(at)) {
+            const double d2 = squaredDistance(p, q);
+            if (static_cast<int>(heap.size()) < k) {
+                heap.emplace_back(d2, at);
+                std::push_heap(heap.begin(), heap.end());
+            } else if (d2 < heap.front().first) {
+                std::pop_heap(heap.begin(), heap.end());
+                heap.back() = {d2, at};
+                std::push_heap(heap.begin(), heap.end());
+            }
+        }
+        if (hi - lo == 1)
+            return;
+        const int dim = split_[static_cast<size_t>(mid)];
+        const double diff = q[static_cast<size_t>(dim)] - p[static_cast<size_t>(dim)];
+        const bool leftFirst = diff < 0;
+        if (leftFirst)
+            search(lo, mid, q, self, k, excluded, heap);
+        else
+            search(mid + 1, hi, q, self, k, excluded, heap);
+        if (static_cast<int>(heap.size()) < k || diff * diff < heap.front().first) {
+            if (leftFirst)
+                search(mid + 1, hi, q, self, k, excluded, heap);
+            else
+                search(lo, mid, q, self, k, excluded, heap);
+        }
+    }
+
+    const std::vector<Point>& points_;
+    std::vector<int> order_;
+    std::vector<int> split_;
+};
+
+// Weighted least squares of L*, a*, b* on (1, ΔC, ΔM, ΔY, ΔK) around the query, with a light
+// ridge on the slopes so that a flat or degenerate neighbourhood (a ramp, a plane) stays solvable.
+// Returns the value at the query (the intercept) and fills each neighbour's fitted value.
+bool localFit(const Point& q, const std::vector<Point>& points, const std::vector<Lab3>& labs,
+              const std::vector<std::pair<double, int>>& near, const std::vector<double>& weight, Lab3& value,
+              std::vector<Lab3>* fitted) {
+    double A[5][5] = {};
+    double B[5][3] = {};
+    const size_t n = near.size();
+    for (size_t i = 0; i < n; ++i) {
+        const Point& p = points[static_cast<size_t>(near[i].second)];
+        const double x[5] = {1, p[0] - q[0], p[1] - q[1], p[2] - q[2], p[3] - q[3]};
+        const Lab3& y = labs[static_cast<size_t>(near[i].second)];
+        for (int r = 0; r < 5; ++r) {
+            for (int c = 0; c < 5; ++c)
+                A[r][c] += weight[i] * x[r] * x[c];
+            for (int c = 0; c < 3; ++c)
+                B[r][c] += weight[i] * x[r] * y[static_cast<size_t>(c)];
+        }
+    }
+    double total = A[0][0];
+    if (!(total > 0))
+        return false;
+    for (int r = 1; r < 5; ++r)
+        A[r][r] += 1e-3 * total + 1e-9;
+    // Cholesky, in place.
+    double L[5][5] = {};
+    for (int r = 0; r < 5; ++r) {
+        for (int c = 0; c <= r; ++c) {
+            double s = A[r][c];
+            for (int j = 0; j < c; ++j)
+                s -= L[r][j] * L[c][j];
+            if (r == c) {
+                if (!(s > 0))
+                    return false;
+                L[r][r] = std::sqrt(s);
+            } else {
+                L[r][c] = s / L[c][c];
+            }
+        }
+    }
+    double beta[5][3];
+    for (int c = 0; c < 3; ++c) {
+        double z[5];
+        for (int r = 0; r < 5; ++r) {
+            double s = B[r][c];
+            for (int j = 0; j < r; ++j)
+                s -= L[r][j] * z[j];
+            z[r] = s / L[r][r];
+        }
+        for (int r = 4; r >= 0; --r) {
+            double s = z[r];
+            for (int j = r + 1; j < 5; ++j)
+                s -= L[j][r] * beta[j][c];
+            beta[r][c] = s / L[r][r];
+        }
+        value[static_cast<size_t>(c)] = beta[0][c];
+    }
+    if (fitted) {
+        fitted->resize(n);
+        for (size_t i = 0; i < n; ++i) {
+            const Point& p = points[static_cast<size_t>(near[i].second)];
+            const double x[5] = {1, p[0] - q[0], p[1] - q[1], p[2] - q[2], p[3] - q[3]};
+            for (int c = 0; c < 3; ++c) {
+                double s = 0;
+                for (int r = 0; r < 5; ++r)
+                    s += x[r] * beta[r][c];
+                (*fitted)[i][static_cast<size_t>(c)] = s;
+            }
+        }
+    }
+    return std::isfinite(value[0]) && std::isfinite(value[1]) && std::isfinite(value[2]);
+}
+
+struct Prediction {
+    bool ok = false;
+    Lab3 value{};
+    double residual = 0;
+    double misfit = 0; // the neighbours' own weighted RMS ΔE00 from the fit
+};
+
+Result resultOf(Kind kind, std::vector<int> rows = {}) {
+    Result r;
+    r.kind = kind;
+    r.rows = std::move(rows);
+    return r;
+}
+
+double medianOf(std::vector<double> v) {
+    if (v.empty())
+        return 0;
+    const auto mid = v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2);
+    std::nth_element(v.begin(), mid, v.end());
+    return *mid;
+}
+
+class Predictor {
+public:
+    Predictor(const std::vector<Point>& points, const std::vector<Lab3>& labs, const std::vector<int>& members)
+        : points_(points), labs_(labs), tree_(points, members) {}
+
+    template <class Excluded>
+    Prediction predict(int row, const Excluded& excluded) {
+        Prediction out;
+        tree_.nearest(row, kNeighbours, excluded, near_);
+        if (static_cast<int>(near_.size()) < kMinForFit)
+            return out;
+        if (std::sqrt(near_[static_cast<size_t>(kMinForFit - 1)].first) > kSparseRadius)
+            return out;
+        // Tricube weights over a bandwidth a little beyond the farthest neighbour.
+        const double h = std::sqrt(near_.back().first) * 1.2 + 1e-6;
+        weight_.resize(near_.size());
+        for (size_t i = 0; i < near_.size(); ++i) {
+            const double u = std::min(1.0, std::sqrt(near_[i].first) / h);
+            const double t = 1 - u * u * u;
+            weight_[i] = t * t * t;
+        }
+        const Point& q = points_[static_cast<size_t>(row)];
+        if (!localFit(q, points_, labs_, near_, weight_, out.value, &fitted_))
+            return out;
+        // One robust step: neighbours far from the fit (a misread among them) lose their weight.
+        residuals_.resize(near_.size());
+        for (size_t i = 0; i < near_.size(); ++i)
+            residuals_[i] = dE00(labs_[static_cast<size_t>(near_[i].second)], fitted_[i]);
+        const double s = 6 * std::max(medianOf(residuals_), 0.05);
+        for (size_t i = 0; i < near_.size(); ++i) {
+            const double u = std::min(1.0, residuals_[i] / s);
+            weight_[i] *= (1 - u * u) * (1 - u * u);
+        }
+        if (!localFit(q, points_, labs_, near_, weight_, out.value, &fitted_))
+            return out;
+        double sw = 0, ss = 0;
+        for (size_t i = 0; i < near_.size(); ++i) {
+            const double r = dE00(labs_[static_cast<size_t>(near_[i].second)], fitted_[i]);
+            sw += weight_[i];
+            ss += weight_[i] * r * r;
+        }
+        // The fit's misfit at its own data underestimates the error at a point it leaves out:
+        // scale it up by the fit's degrees of freedom.
+        const double dof = std::max(1.0, static_cast<double>(near_.size()) - 5);
+        out.misfit = sw > 0 ? std::sqrt(ss / sw * static_cast<double>(near_.size()) / dof) : 0;
+        out.residual = dE00(labs_[static_cast<size_t>(row)], out.value);
+        out.ok = std::isfinite(out.residual);
+        return out;
+    }
+
+private:
+    const std::vector<Point>& points_;
+    const std::vector<Lab3>& labs_;
+    KdTree tree_;
+    std::vector<std::pair<double, int>> near_;
+    std::vector<double> weight_, residuals_;
+    std::vector<Lab3> fitted_;
+};
+
+double expectedError(double scale, double misfit) {
+    return std::sqrt(scale * scale + kLocalWeight * misfit * misfit);
+}
+
+Verdict verdictOf(double residual, double expected) {
+    if (residual > std::max(kMisreadFloor, kMisreadFactor * expected))
+        return Verdict::Misread;
+    if (residual > std::max(kSuspectFloor, kSuspectFactor * expected))
+        return Verdict::Suspect;
+    return Verdict::Ok;
+}
+
+// Runs of at least three consecutive misread rows whose readings fit the predictions of the rows
+// one or two places away clearly better: the strip was read out of step.
+void findStripShifts(const std::vector<Judgement>& rows, const std::vector<Lab3>& labs, Outcome& out,
+                     std::vector<bool>& claimed) {
+    const int n = static_cast<int>(rows.size());
+    int i = 0;
+    while (i < n) {
+        if (rows[static_cast<size_t>(i)].verdict != Verdict::Misread) {
+            ++i;
+            continue;
+        }
+        int j = i;
+        while (j + 1 < n && rows[static_cast<size_t>(j + 1)].verdict == Verdict::Misread)
+            ++j;
+        if (j - i + 1 >= 3) {
+            std::vector<double> own;
+            for (int r = i; r <= j; ++r)
+                own.push_back(rows[static_cast<size_t>(r)].residual);
+            const double unshifted = medianOf(own);
+            int best = 0;
+            double bestMedian = unshifted;
+            for (int s : {-1, 1, -2, 2}) {
+                std::vector<double> shifted;
+                for (int r = i; r <= j; ++r) {
+                    const int t = r + s;
+                    if (t < 0 || t >= n || !rows[static_cast<size_t>(t)].judged)
+                        continue;
+                    shifted.push_back(dE00(labs[static_cast<size_t>(r)], rows[static_cast<size_t>(t)].predicted));
+                }
+                if (static_cast<int>(shifted.size()) * 3 < (j - i + 1) * 2)
+                    continue;
+                const double m = medianOf(shifted);
+                if (m < bestMedian) {
+                    bestMedian = m;
+                    best = s;
+                }
+            }
+            if (best != 0 && bestMedian < kShiftBetter * unshifted && bestMedian < kMisreadFloor * 2) {
+                Result result = resultOf(Kind::StripShift);
+                result.shift = best;
+                for (int r = i; r <= j; ++r) {
+                    result.rows.push_back(r);
+                    claimed[static_cast<size_t>(r)] = true;
+                }
+                out.results.push_back(std::move(result));
+            }
+        }
+        i = j + 1;
+    }
+}
+
+// Rows of one CMYK whose L*a*b* lie far from the group's median (per channel).
+void findDuplicates(const std::vector<Patch>& patches, const std::vector<bool>& valid, Outcome& out) {
+    std::map<Point, std::vector<int>> groups;
+    for (size_t i = 0; i < patches.size(); ++i)
+        if (valid[i])
+            groups[patches[i].cmyk].push_back(static_cast<int>(i));
+    Result result = resultOf(Kind::Duplicate);
+    result.low = 1e300;
+    for (const auto& [cmyk, members] : groups) {
+        if (members.size() < 2)
+            continue;
+        Lab3 mid{};
+        for (size_t c = 0; c < 3; ++c) {
+            std::vector<double> v;
+            for (int m : members)
+                v.push_back(patches[static_cast<size_t>(m)].lab[c]);
+            std::sort(v.begin(), v.end());
+            const size_t h = v.size() / 2;
+            mid[c] = v.size() % 2 ? v[h] : (v[h - 1] + v[h]) / 2;
+        }
+        for (int m : members) {
+            const double d = dE00(patches[static_cast<size_t>(m)].lab, mid);
+            if (d > kDuplicateLimit) {
+                result.rows.push_back(m);
+                result.low = std::min(result.low, d);
+                result.high = std::max(result.high, d);
+            }
+        }
+    }
+    if (!result.rows.empty())
+        out.results.push_back(std::move(result));
+}
+
+// Patches of one ink alone (paper white included as its start): L* must fall as the ink rises.
+void findRampReversals(const std::vector<Patch>& patches, const std::vector<bool>& valid, Outcome& out) {
+    for (int ink = 0; ink < 4; ++ink) {
+        std::vector<int> ramp;
+        for (size_t i = 0; i < patches.size(); ++i) {
+            if (!valid[i])
+                continue;
+            bool alone = true;
+            for (int o = 0; o < 4; ++o)
+                if (o != ink && patches[i].cmyk[static_cast<size_t>(o)] != 0)
+                    alone = false;
+            if (alone)
+                ramp.push_back(static_cast<int>(i));
+        }
+        std::stable_sort(ramp.begin(), ramp.end(), [&](int a, int b) {
+            return patches[static_cast<size_t>(a)].cmyk[static_cast<size_t>(ink)] <
+                   patches[static_cast<size_t>(b)].cmyk[static_cast<size_t>(ink)];
+        });
+        // Neighbouring levels only: one misread dark patch then gives one reversal, not a run.
+        for (size_t i = 1; i < ramp.size(); ++i) {
+            const Patch& lower = patches[static_cast<size_t>(ramp[i - 1])];
+            const Patch& upper = patches[static_cast<size_t>(ramp[i])];
+            const size_t c = static_cast<size_t>(ink);
+            if (upper.cmyk[c] > lower.cmyk[c] && upper.lab[0] - lower.lab[0] > kRampLimit) {
+                Result result = resultOf(Kind::Ramp, {ramp[i - 1], ramp[i]});
+                result.high = upper.lab[0] - lower.lab[0];
+                result.ink = ink;
+                out.results.push_back(result);
+            }
+        }
+    }
+}
+
+} // namespace
+
+Outcome CheckMisreads(const std::vector<Patch>& patches) {
+    Outcome out;
+    const size_t n = patches.size();
+    out.rows.resize(n);
+    std::vector<Point> points(n);
+    std::vector<Lab3> labs(n);
+    std::vector<bool> valid(n, false);
+    std::vector<int> members;
+    Result unusable = resultOf(Kind::Unusable);
+    for (size_t i = 0; i < n; ++i) {
+        points[i] = patches[i].cmyk;
+        labs[i] = patches[i].lab;
+        if (usable(patches[i])) {
+            valid[i] = true;
+            members.push_back(static_cast<int>(i));
+        } else if (hasLab(patches[i]) || std::any_of(patches[i].cmyk.begin(), patches[i].cmyk.end(),
+                                                        [](double v) { return !std::isfinite(v); })) {
+            unusable.rows.push_back(static_cast<int>(i));
+        }
+    }
+    if (!unusable.rows.empty())
+        out.results.push_back(unusable);
+    if (static_cast<int>(members.size()) < kMinPatches) {
+        if (!members.empty())
+            out.results.push_back(resultOf(Kind::TooFew, members));
+        return out;
+    }
+
+    Predictor predictor(points, labs, members);
+    std::vector<Prediction> first(n);
+    std::vector<double> residuals;
+    for (int m : members) {
+        first[static_cast<size_t>(m)] = predictor.predict(m, [](int) { return false; });
+        if (first[static_cast<size_t>(m)].ok)
+            residuals.push_back(first[static_cast<size_t>(m)].residual);
+    }
+    if (residuals.empty()) {
+        out.results.push_back(resultOf(Kind::Sparse, members));
+        return out;
+    }
+    double scale = 1.4826 * medianOf(residuals);
+    // Second pass without the rows the first doubts, so their neighbours are judged on clean data.
+    std::vector<bool> doubted(n, false);
+    bool any = false;
+    for (int m : members) {
+        const Prediction& p = first[static_cast<size_t>(m)];
+        if (p.ok && verdictOf(p.residual, expectedError(scale, p.misfit)) != Verdict::Ok) {
+            doubted[static_cast<size_t>(m)] = true;
+            any = true;
+        }
+    }
+    std::vector<Prediction> second = first;
+    if (any) {
+        residuals.clear();
+        const auto excluded = [&](int i) { return static_cast<bool>(doubted[static_cast<size_t>(i)]); };
+        for (int m : members) {
+            second[static_cast<size_t>(m)] = predictor.predict(m, excluded);
+            if (second[static_cast<size_t>(m)].ok)
+                residuals.push_back(second[static_cast<size_t>(m)].residual);
+        }
+        scale = 1.4826 * medianOf(residuals);
+    }
+    out.scale = scale;
+
+    Result sparse = resultOf(Kind::Sparse);
+    for (int m : members) {
+        const Prediction& p = second[static_cast<size_t>(m)];
+        Judgement& j = out.rows[static_cast<size_t>(m)];
+        if (!p.ok) {
+            sparse.rows.push_back(m);
+            continue;
+        }
+        j.judged = true;
+        j.residual = p.residual;
+        j.predicted = p.value;
+        j.verdict = verdictOf(p.residual, expectedError(scale, p.misfit));
+        ++out.judged;
+    }
+
+    std::vector<bool> claimed(n, false);
+    findStripShifts(out.rows, labs, out, claimed);
+    Result misread = resultOf(Kind::Misread);
+    misread.low = 1e300;
+    for (int m : members) {
+        const Judgement& j = out.rows[static_cast<size_t>(m)];
+        if (j.verdict == Verdict::Misread && !claimed[static_cast<size_t>(m)]) {
+            misread.rows.push_back(m);
+            misread.low = std::min(misread.low, j.residual);
+            misread.high = std::max(misread.high, j.residual);
+        }
+    }
+    // Worst first, so the rows a text names are the ones most worth measuring again.
+    std::stable_sort(misread.rows.begin(), misread.rows.end(), [&](int a, int b) {
+        return out.rows[static_cast<size_t>(a)].residual > out.rows[static_cast<size_t>(b)].residual;
+    });
+    if (!misread.rows.empty())
+        out.results.insert(out.results.begin() + (out.results.empty() || out.results.front().kind != Kind::Unusable ? 0 : 1),
+                           misread);
+    findDuplicates(patches, valid, out);
+    findRampReversals(patches, valid, out);
+    for (const Result& r : out.results)
+        if (r.kind == Kind::Duplicate || r.kind == Kind::Ramp)
+            for (int row : r.rows)
+                if (out.rows[static_cast<size_t>(row)].verdict == Verdict::Ok)
+                    out.rows[static_cast<size_t>(row)].verdict = Verdict::Suspect;
+    if (!sparse.rows.empty())
+        out.results.push_back(std::move(sparse));
+    return out;
+}
+
+} // namespace preflight::misread
