@@ -27,15 +27,17 @@ constexpr int kMinForFit = 6;
 
 // Verdicts, chosen by the measurement in bench/MisreadEval.cpp (bench/misread.md): a residual
 // must exceed both the floor and the multiple of the row's expected error.
-constexpr double kMisreadFloor = 1.6;
-constexpr double kMisreadFactor = 5.0;
-constexpr double kSuspectFloor = 1.0;
-constexpr double kSuspectFactor = 3.5;
-// How much of the neighbours' own misfit counts into a row's expected error.
-constexpr double kLocalWeight = 1.0;
+constexpr double kMisreadFloor = 2.0;
+constexpr double kMisreadFactor = 3.0;
+constexpr double kSuspectFloor = 1.2;
+constexpr double kSuspectFactor = 2.2;
+// How much of the neighbours' own misfit counts into a row's expected error: all of it and the
+// curved corners hide 3 ΔE00 misreads; none and they raise false alarms.
+constexpr double kLocalWeight = 0.25;
 
 constexpr double kDuplicateLimit = 1.5; // ΔE00 from the group's median
 constexpr double kRampLimit = 0.5;      // L* rise along a single-ink ramp
+constexpr double kRampNoise = 5.0;      // … and at least this many times the chart's noise
 constexpr double kShiftBetter = 0.35;   // a shifted run's median residual against the unshifted
 
 using Point = std::array<double, 4>;
@@ -243,6 +245,37 @@ Result resultOf(Kind kind, std::vector<int> rows = {}) {
     return r;
 }
 
+// The fit works on the logarithm of the tristimulus values relative to white: ink films multiply
+// reflectance, so in this space each ink's effect adds to the others' and a linear fit holds far
+// better than in L*a*b*, above all in the deep-black corner where L* bends hardest.
+constexpr double kLogFloor = 0.002;
+
+double labInverse(double t) {
+    constexpr double d = 6.0 / 29.0;
+    return t > d ? t * t * t : 3 * d * d * (t - 4.0 / 29.0);
+}
+
+double labForward(double t) {
+    constexpr double d = 6.0 / 29.0;
+    return t > d * d * d ? std::cbrt(t) : t / (3 * d * d) + 4.0 / 29.0;
+}
+
+Lab3 toFitSpace(const Lab3& lab) {
+    const double fy = (lab[0] + 16) / 116;
+    const double xyz[3] = {labInverse(fy + lab[1] / 500), labInverse(fy), labInverse(fy - lab[2] / 200)};
+    Lab3 u;
+    for (size_t c = 0; c < 3; ++c)
+        u[c] = std::log(std::max(xyz[c], -kLogFloor / 2) + kLogFloor);
+    return u;
+}
+
+Lab3 fromFitSpace(const Lab3& u) {
+    double f[3];
+    for (size_t c = 0; c < 3; ++c)
+        f[c] = labForward(std::exp(u[c]) - kLogFloor);
+    return {116 * f[1] - 16, 500 * (f[0] - f[1]), 200 * (f[1] - f[2])};
+}
+
 double medianOf(std::vector<double> v) {
     if (v.empty())
         return 0;
@@ -254,7 +287,10 @@ double medianOf(std::vector<double> v) {
 class Predictor {
 public:
     Predictor(const std::vector<Point>& points, const std::vector<Lab3>& labs, const std::vector<int>& members)
-        : points_(points), labs_(labs), tree_(points, members) {}
+        : points_(points), labs_(labs), fitSpace_(labs.size()), tree_(points, members) {
+        for (int m : members)
+            fitSpace_[static_cast<size_t>(m)] = toFitSpace(labs[static_cast<size_t>(m)]);
+    }
 
     template <class Excluded>
     Prediction predict(int row, const Excluded& excluded) {
@@ -273,8 +309,10 @@ public:
             weight_[i] = t * t * t;
         }
         const Point& q = points_[static_cast<size_t>(row)];
-        if (!localFit(q, points_, labs_, near_, weight_, out.value, &fitted_))
+        if (!localFit(q, points_, fitSpace_, near_, weight_, out.value, &fitted_))
             return out;
+        for (Lab3& f : fitted_)
+            f = fromFitSpace(f);
         // One robust step: neighbours far from the fit (a misread among them) lose their weight.
         residuals_.resize(near_.size());
         for (size_t i = 0; i < near_.size(); ++i)
@@ -284,8 +322,11 @@ public:
             const double u = std::min(1.0, residuals_[i] / s);
             weight_[i] *= (1 - u * u) * (1 - u * u);
         }
-        if (!localFit(q, points_, labs_, near_, weight_, out.value, &fitted_))
+        if (!localFit(q, points_, fitSpace_, near_, weight_, out.value, &fitted_))
             return out;
+        out.value = fromFitSpace(out.value);
+        for (Lab3& f : fitted_)
+            f = fromFitSpace(f);
         double sw = 0, ss = 0;
         for (size_t i = 0; i < near_.size(); ++i) {
             const double r = dE00(labs_[static_cast<size_t>(near_[i].second)], fitted_[i]);
@@ -297,13 +338,14 @@ public:
         const double dof = std::max(1.0, static_cast<double>(near_.size()) - 5);
         out.misfit = sw > 0 ? std::sqrt(ss / sw * static_cast<double>(near_.size()) / dof) : 0;
         out.residual = dE00(labs_[static_cast<size_t>(row)], out.value);
-        out.ok = std::isfinite(out.residual);
+        out.ok = std::isfinite(out.residual) && std::isfinite(out.misfit);
         return out;
     }
 
 private:
     const std::vector<Point>& points_;
     const std::vector<Lab3>& labs_;
+    std::vector<Lab3> fitSpace_;
     KdTree tree_;
     std::vector<std::pair<double, int>> near_;
     std::vector<double> weight_, residuals_;
@@ -407,7 +449,8 @@ void findDuplicates(const std::vector<Patch>& patches, const std::vector<bool>& 
 }
 
 // Patches of one ink alone (paper white included as its start): L* must fall as the ink rises.
-void findRampReversals(const std::vector<Patch>& patches, const std::vector<bool>& valid, Outcome& out) {
+void findRampReversals(const std::vector<Patch>& patches, const std::vector<bool>& valid, double limit,
+                       Outcome& out) {
     for (int ink = 0; ink < 4; ++ink) {
         std::vector<int> ramp;
         for (size_t i = 0; i < patches.size(); ++i) {
@@ -429,7 +472,7 @@ void findRampReversals(const std::vector<Patch>& patches, const std::vector<bool
             const Patch& lower = patches[static_cast<size_t>(ramp[i - 1])];
             const Patch& upper = patches[static_cast<size_t>(ramp[i])];
             const size_t c = static_cast<size_t>(ink);
-            if (upper.cmyk[c] > lower.cmyk[c] && upper.lab[0] - lower.lab[0] > kRampLimit) {
+            if (upper.cmyk[c] > lower.cmyk[c] && upper.lab[0] - lower.lab[0] > limit) {
                 Result result = resultOf(Kind::Ramp, {ramp[i - 1], ramp[i]});
                 result.high = upper.lab[0] - lower.lab[0];
                 result.ink = ink;
@@ -540,13 +583,17 @@ Outcome CheckMisreads(const std::vector<Patch>& patches) {
         out.results.insert(out.results.begin() + (out.results.empty() || out.results.front().kind != Kind::Unusable ? 0 : 1),
                            misread);
     findDuplicates(patches, valid, out);
-    findRampReversals(patches, valid, out);
+    // Neighbouring steps of a fine ramp differ by a few tenths of L*: on a noisy chart the limit
+    // follows the noise, or every clean 2 % ramp would reverse somewhere.
+    findRampReversals(patches, valid, std::max(kRampLimit, kRampNoise * scale), out);
     for (const Result& r : out.results)
         if (r.kind == Kind::Duplicate || r.kind == Kind::Ramp)
             for (int row : r.rows)
                 if (out.rows[static_cast<size_t>(row)].verdict == Verdict::Ok)
                     out.rows[static_cast<size_t>(row)].verdict = Verdict::Suspect;
-    if (!sparse.rows.empty())
+    // A few rows in a corner no other patch comes near (the solids at K 100 on a small chart) are
+    // left unjudged quietly; a chart whose rows are sparse as a whole says so.
+    if (!sparse.rows.empty() && sparse.rows.size() * 20 > members.size())
         out.results.push_back(std::move(sparse));
     return out;
 }
