@@ -24,6 +24,8 @@ constexpr int kNeighbours = 12;
 // a local fit there would guess.
 constexpr double kSparseRadius = 45.0;
 constexpr int kMinForFit = 6;
+constexpr int kWideNeighbours = 30;
+constexpr double kBracket = 1.0; // CMYK percent beyond the neighbours' range
 
 // Verdicts, chosen by the measurement in bench/MisreadEval.cpp (bench/misread.md): a residual
 // must exceed both the floor and the multiple of the row's expected error.
@@ -34,6 +36,15 @@ constexpr double kSuspectFactor = 2.2;
 // How much of the neighbours' own misfit counts into a row's expected error: all of it and the
 // curved corners hide 3 ΔE00 misreads; none and they raise false alarms.
 constexpr double kLocalWeight = 0.25;
+
+// The deep shadows (K near 100 with colour under it): few patches, steep curvature, and a fit
+// that extrapolates from K 80. The measurement put nearly every false alarm there, so a residual
+// must be this much larger below this L*.
+constexpr double kDeepShadow = 20.0;
+constexpr double kDeepShadowFactor = 1.5;
+// At K 95 and above the nearest patches with colour under them sit at K 80.
+constexpr double kFullBlack = 95.0;
+constexpr double kFullBlackFactor = 2.0;
 
 constexpr double kDuplicateLimit = 1.5; // ΔE00 from the group's median
 constexpr double kRampLimit = 0.5;      // L* rise along a single-ink ramp
@@ -298,6 +309,11 @@ public:
         tree_.nearest(row, kNeighbours, excluded, near_);
         if (static_cast<int>(near_.size()) < kMinForFit)
             return out;
+        // A patch off the chart's grid (the random fill) can have its nearest patches all on one
+        // side in some ink, all at K 0 under a patch of K 5: the fit would then ignore that ink.
+        // Reach further until the neighbours bracket the patch in every ink.
+        if (extrapolates(row))
+            tree_.nearest(row, kWideNeighbours, excluded, near_);
         if (std::sqrt(near_[static_cast<size_t>(kMinForFit - 1)].first) > kSparseRadius)
             return out;
         // Tricube weights over a bandwidth a little beyond the farthest neighbour.
@@ -343,6 +359,20 @@ public:
     }
 
 private:
+    bool extrapolates(int row) const {
+        const Point& q = points_[static_cast<size_t>(row)];
+        for (size_t d = 0; d < 4; ++d) {
+            double lo = 1e300, hi = -1e300;
+            for (const auto& [d2, i] : near_) {
+                lo = std::min(lo, points_[static_cast<size_t>(i)][d]);
+                hi = std::max(hi, points_[static_cast<size_t>(i)][d]);
+            }
+            if (q[d] < lo - kBracket || q[d] > hi + kBracket)
+                return true;
+        }
+        return false;
+    }
+
     const std::vector<Point>& points_;
     const std::vector<Lab3>& labs_;
     std::vector<Lab3> fitSpace_;
@@ -352,14 +382,49 @@ private:
     std::vector<Lab3> fitted_;
 };
 
-double expectedError(double scale, double misfit) {
-    return std::sqrt(scale * scale + kLocalWeight * misfit * misfit);
-}
+// The chart's own noise, by lightness: an instrument's stray light makes dark patches read
+// noisier in ΔE00 than light ones, so one scale for all would either miss misreads in the light
+// or doubt every clean patch in the deep shadows.
+struct NoiseScale {
+    static constexpr double kBands[] = {15, 30, 50, 75}; // upper L* of each band but the last
+    static constexpr int kMinInBand = 40;
+    double all = 0;
+    std::array<double, 5> band{};
 
-Verdict verdictOf(double residual, double expected) {
-    if (residual > std::max(kMisreadFloor, kMisreadFactor * expected))
+    NoiseScale(const std::vector<Prediction>& predictions, const std::vector<int>& members) {
+        std::vector<double> every;
+        std::array<std::vector<double>, 5> byBand;
+        for (int m : members) {
+            const Prediction& p = predictions[static_cast<size_t>(m)];
+            if (!p.ok)
+                continue;
+            every.push_back(p.residual);
+            byBand[static_cast<size_t>(bandOf(p.value[0]))].push_back(p.residual);
+        }
+        all = 1.4826 * medianOf(every);
+        for (size_t b = 0; b < band.size(); ++b)
+            band[b] = static_cast<int>(byBand[b].size()) >= kMinInBand ? 1.4826 * medianOf(byBand[b]) : all;
+    }
+
+    static int bandOf(double lightness) {
+        int b = 0;
+        while (b < 4 && lightness >= kBands[b])
+            ++b;
+        return b;
+    }
+
+    double at(const Prediction& p) const {
+        const double s = band[static_cast<size_t>(bandOf(p.value[0]))];
+        return std::sqrt(s * s + kLocalWeight * p.misfit * p.misfit);
+    }
+};
+
+Verdict verdictOf(const Prediction& p, double k, double expected) {
+    const double residual = p.residual;
+    const double w = k >= kFullBlack ? kFullBlackFactor : p.value[0] < kDeepShadow ? kDeepShadowFactor : 1.0;
+    if (residual > w * std::max(kMisreadFloor, kMisreadFactor * expected))
         return Verdict::Misread;
-    if (residual > std::max(kSuspectFloor, kSuspectFactor * expected))
+    if (residual > w * std::max(kSuspectFloor, kSuspectFactor * expected))
         return Verdict::Suspect;
     return Verdict::Ok;
 }
@@ -524,29 +589,25 @@ Outcome CheckMisreads(const std::vector<Patch>& patches) {
         out.results.push_back(resultOf(Kind::Sparse, members));
         return out;
     }
-    double scale = 1.4826 * medianOf(residuals);
+    NoiseScale scale(first, members);
     // Second pass without the rows the first doubts, so their neighbours are judged on clean data.
     std::vector<bool> doubted(n, false);
     bool any = false;
     for (int m : members) {
         const Prediction& p = first[static_cast<size_t>(m)];
-        if (p.ok && verdictOf(p.residual, expectedError(scale, p.misfit)) != Verdict::Ok) {
+        if (p.ok && verdictOf(p, points[static_cast<size_t>(m)][3], scale.at(p)) != Verdict::Ok) {
             doubted[static_cast<size_t>(m)] = true;
             any = true;
         }
     }
     std::vector<Prediction> second = first;
     if (any) {
-        residuals.clear();
         const auto excluded = [&](int i) { return static_cast<bool>(doubted[static_cast<size_t>(i)]); };
-        for (int m : members) {
+        for (int m : members)
             second[static_cast<size_t>(m)] = predictor.predict(m, excluded);
-            if (second[static_cast<size_t>(m)].ok)
-                residuals.push_back(second[static_cast<size_t>(m)].residual);
-        }
-        scale = 1.4826 * medianOf(residuals);
+        scale = NoiseScale(second, members);
     }
-    out.scale = scale;
+    out.scale = scale.all;
 
     Result sparse = resultOf(Kind::Sparse);
     for (int m : members) {
@@ -559,7 +620,7 @@ Outcome CheckMisreads(const std::vector<Patch>& patches) {
         j.judged = true;
         j.residual = p.residual;
         j.predicted = p.value;
-        j.verdict = verdictOf(p.residual, expectedError(scale, p.misfit));
+        j.verdict = verdictOf(p, points[static_cast<size_t>(m)][3], scale.at(p));
         ++out.judged;
     }
 
@@ -585,7 +646,7 @@ Outcome CheckMisreads(const std::vector<Patch>& patches) {
     findDuplicates(patches, valid, out);
     // Neighbouring steps of a fine ramp differ by a few tenths of L*: on a noisy chart the limit
     // follows the noise, or every clean 2 % ramp would reverse somewhere.
-    findRampReversals(patches, valid, std::max(kRampLimit, kRampNoise * scale), out);
+    findRampReversals(patches, valid, std::max(kRampLimit, kRampNoise * scale.all), out);
     for (const Result& r : out.results)
         if (r.kind == Kind::Duplicate || r.kind == Kind::Ramp)
             for (int row : r.rows)
