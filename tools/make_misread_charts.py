@@ -3,6 +3,9 @@
 tools/make_data.py, read with the noise of a real instrument, with labelled misreads injected.
 
     python3 tools/make_misread_charts.py OUT [--trials N] [--seed S]
+    python3 tools/make_misread_charts.py --fixture tests/data/misread/quick_instrument.txt
+    python3 tools/make_misread_charts.py --fixture --noise reference tests/data/misread/quick_reference.txt
+    python3 tools/make_misread_charts.py --fixture --noise none tests/data/misread/quick_none.txt
 
 OUT (text) holds, per chart, a line "chart NAME TRIAL NOISE FAULTY ROWS" and then one line per
 row in the chart's printed (scrambled) order:
@@ -30,6 +33,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import make_data  # noqa: E402  (the printing model and the charts, not a copy of them)
 
 NOISE = {
+    "none": (0.0, 0.0, 0.0),
     # gain (relative), band noise (relative), offset (absolute reflectance)
     "reference": (0.0044, 0.0060, 0.00016),
     "instrument": (0.0175, 0.0240, 0.00065),
@@ -94,8 +98,20 @@ def main(argv):
     parser.add_argument("out")
     parser.add_argument("--trials", type=int, default=8)
     parser.add_argument("--seed", type=int, default=21)
+    parser.add_argument("--fixture", action="store_true",
+                        help="write one clean Quick chart, as C M Y K (0-255) L a b per line")
+    parser.add_argument("--noise", choices=sorted(NOISE), default="instrument")
     args = parser.parse_args(argv[1:])
     rng = random.Random(args.seed)
+    if args.fixture:
+        name, patches = charts()[0]
+        with open(args.out, "w", newline="\n") as out:
+            out.write("# %s chart, %d patches in printed order, %s noise (tools/make_misread_charts.py)\n"
+                      % (name, len(patches), args.noise))
+            for p in patches:
+                lab = make_data.spectrum_to_lab(read(make_data.model_spectrum(p), rng, args.noise))
+                out.write("%s %.2f %.2f %.2f\n" % (" ".join(str(v) for v in p), lab[0], lab[1], lab[2]))
+        return
     with open(args.out, "w") as out:
         for name, patches in charts():
             spectra = [make_data.model_spectrum(p) for p in patches]

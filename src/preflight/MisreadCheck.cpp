@@ -29,7 +29,7 @@ constexpr double kBracket = 1.0; // CMYK percent beyond the neighbours' range
 
 // Verdicts, chosen by the measurement in bench/MisreadEval.cpp (bench/misread.md): a residual
 // must exceed both the floor and the multiple of the row's expected error.
-constexpr double kMisreadFloor = 2.0;
+constexpr double kMisreadFloor = 2.3;
 constexpr double kMisreadFactor = 3.0;
 constexpr double kSuspectFloor = 1.2;
 constexpr double kSuspectFactor = 2.2;
@@ -48,7 +48,7 @@ constexpr double kFullBlackFactor = 2.0;
 
 constexpr double kDuplicateLimit = 1.5; // ΔE00 from the group's median
 constexpr double kRampLimit = 0.5;      // L* rise along a single-ink ramp
-constexpr double kRampNoise = 5.0;      // … and at least this many times the chart's noise
+constexpr double kRampNoise = 7.0;      // … and this many times the chart's noise in L*
 constexpr double kShiftBetter = 0.35;   // a shifted run's median residual against the unshifted
 
 using Point = std::array<double, 4>;
@@ -537,7 +537,10 @@ void findRampReversals(const std::vector<Patch>& patches, const std::vector<bool
             const Patch& lower = patches[static_cast<size_t>(ramp[i - 1])];
             const Patch& upper = patches[static_cast<size_t>(ramp[i])];
             const size_t c = static_cast<size_t>(ink);
-            if (upper.cmyk[c] > lower.cmyk[c] && upper.lab[0] - lower.lab[0] > limit) {
+            // A reversal through a row the fit already calls misread is that misread, named once.
+            const bool named = out.rows[static_cast<size_t>(ramp[i - 1])].verdict == Verdict::Misread ||
+                               out.rows[static_cast<size_t>(ramp[i])].verdict == Verdict::Misread;
+            if (!named && upper.cmyk[c] > lower.cmyk[c] && upper.lab[0] - lower.lab[0] > limit) {
                 Result result = resultOf(Kind::Ramp, {ramp[i - 1], ramp[i]});
                 result.high = upper.lab[0] - lower.lab[0];
                 result.ink = ink;
@@ -646,7 +649,11 @@ Outcome CheckMisreads(const std::vector<Patch>& patches) {
     findDuplicates(patches, valid, out);
     // Neighbouring steps of a fine ramp differ by a few tenths of L*: on a noisy chart the limit
     // follows the noise, or every clean 2 % ramp would reverse somewhere.
-    findRampReversals(patches, valid, std::max(kRampLimit, kRampNoise * scale.all), out);
+    std::vector<double> lightness;
+    for (int m : members)
+        if (out.rows[static_cast<size_t>(m)].judged)
+            lightness.push_back(std::abs(labs[static_cast<size_t>(m)][0] - out.rows[static_cast<size_t>(m)].predicted[0]));
+    findRampReversals(patches, valid, std::max(kRampLimit, kRampNoise * 1.4826 * medianOf(lightness)), out);
     for (const Result& r : out.results)
         if (r.kind == Kind::Duplicate || r.kind == Kind::Ramp)
             for (int row : r.rows)
