@@ -247,6 +247,7 @@ struct Prediction {
     Lab3 value{};
     double residual = 0;
     double misfit = 0; // the neighbours' own weighted RMS ΔE00 from the fit
+    std::vector<int> used; // the neighbours the fit took
 };
 
 Result resultOf(Kind kind, std::vector<int> rows = {}) {
@@ -327,13 +328,14 @@ public:
         const Point& q = points_[static_cast<size_t>(row)];
         if (!localFit(q, points_, fitSpace_, near_, weight_, out.value, &fitted_))
             return out;
-        for (Lab3& f : fitted_)
-            f = fromFitSpace(f);
         // One robust step: neighbours far from the fit (a misread among them) lose their weight.
+        // Only their relative distances matter here, so the fit's own space serves.
         residuals_.resize(near_.size());
-        for (size_t i = 0; i < near_.size(); ++i)
-            residuals_[i] = dE00(labs_[static_cast<size_t>(near_[i].second)], fitted_[i]);
-        const double s = 6 * std::max(medianOf(residuals_), 0.05);
+        for (size_t i = 0; i < near_.size(); ++i) {
+            const Lab3& u = fitSpace_[static_cast<size_t>(near_[i].second)];
+            residuals_[i] = std::hypot(u[0] - fitted_[i][0], u[1] - fitted_[i][1], u[2] - fitted_[i][2]);
+        }
+        const double s = 6 * std::max(medianOf(residuals_), 1e-4);
         for (size_t i = 0; i < near_.size(); ++i) {
             const double u = std::min(1.0, residuals_[i] / s);
             weight_[i] *= (1 - u * u) * (1 - u * u);
@@ -354,6 +356,9 @@ public:
         const double dof = std::max(1.0, static_cast<double>(near_.size()) - 5);
         out.misfit = sw > 0 ? std::sqrt(ss / sw * static_cast<double>(near_.size()) / dof) : 0;
         out.residual = dE00(labs_[static_cast<size_t>(row)], out.value);
+        out.used.clear();
+        for (const auto& [d2, i] : near_)
+            out.used.push_back(i);
         out.ok = std::isfinite(out.residual) && std::isfinite(out.misfit);
         return out;
     }
@@ -606,8 +611,12 @@ Outcome CheckMisreads(const std::vector<Patch>& patches) {
     std::vector<Prediction> second = first;
     if (any) {
         const auto excluded = [&](int i) { return static_cast<bool>(doubted[static_cast<size_t>(i)]); };
-        for (int m : members)
-            second[static_cast<size_t>(m)] = predictor.predict(m, excluded);
+        // Only a row that took a doubted row as its neighbour gets another fit.
+        for (int m : members) {
+            const std::vector<int>& used = first[static_cast<size_t>(m)].used;
+            if (!first[static_cast<size_t>(m)].ok || std::any_of(used.begin(), used.end(), excluded))
+                second[static_cast<size_t>(m)] = predictor.predict(m, excluded);
+        }
         scale = NoiseScale(second, members);
     }
     out.scale = scale.all;
