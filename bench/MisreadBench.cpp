@@ -1,10 +1,14 @@
-// The misread check's speed: the core on charts of 1,617 and 10,000 patches (a k-d tree over CMYK,
-// so the cost grows as n log n, not with every pair).
+// The misread check's speed: the core on the Standard chart's 1,617 patches (CMYK/Standard.IccSwa)
+// and on 10,000 patches spread at random under the ink limit (a k-d tree over CMYK, so the cost
+// grows as n log n, not with every pair).
 
 #include "preflight/MisreadCheck.h"
 
+#include <QFile>
+
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <map>
@@ -12,8 +16,25 @@
 
 namespace {
 
-// Patches spread over CMYK under an ink limit, as a chart's random fill is, with a smooth colour
-// from a small subtractive model and a little noise; the timing depends on the spread, not the hue.
+// The shipped Standard chart's patches, C M Y K in percent.
+std::vector<std::array<double, 4>> standardChart() {
+    std::vector<std::array<double, 4>> cmyk;
+    QFile file(QStringLiteral(LUMETRA_SOURCE_DIR "/CMYK/Standard.IccSwa"));
+    if (!file.open(QIODevice::ReadOnly))
+        return cmyk;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        if (!line.startsWith("    ["))
+            continue;
+        const QList<QByteArray> v = line.mid(5, line.indexOf(']') - 5).split(' ');
+        if (v.size() == 4)
+            cmyk.push_back({v[0].toDouble() / 2.55, v[1].toDouble() / 2.55, v[2].toDouble() / 2.55,
+                            v[3].toDouble() / 2.55});
+    }
+    return cmyk;
+}
+
+// Patches with a smooth colour from a small subtractive model and a little noise: the timing
+// depends on how the patches spread over CMYK, not on their hue.
 const std::vector<preflight::misread::Patch>& chart(int count) {
     static std::map<int, std::vector<preflight::misread::Patch>> made;
     auto& patches = made[count];
@@ -27,12 +48,17 @@ const std::vector<preflight::misread::Patch>& chart(int count) {
         z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
         return static_cast<double>((z ^ (z >> 31)) >> 11) / 9007199254740992.0;
     };
+    const std::vector<std::array<double, 4>> standard = count == 1617 ? standardChart() : decltype(standardChart()){};
     while (static_cast<int>(patches.size()) < count) {
         preflight::misread::Patch p;
-        for (double& v : p.cmyk)
-            v = std::round(next() * 100);
-        if (p.cmyk[0] + p.cmyk[1] + p.cmyk[2] + p.cmyk[3] > 320)
-            continue;
+        if (patches.size() < standard.size()) {
+            p.cmyk = standard[patches.size()];
+        } else {
+            for (double& v : p.cmyk)
+                v = std::round(next() * 100);
+            if (p.cmyk[0] + p.cmyk[1] + p.cmyk[2] + p.cmyk[3] > 320)
+                continue;
+        }
         const double c = p.cmyk[0] / 100, m = p.cmyk[1] / 100, y = p.cmyk[2] / 100, k = p.cmyk[3] / 100;
         const double r = (1 - 0.85 * c) * (1 - 0.1 * m) * (1 - 0.9 * k);
         const double g = (1 - 0.3 * c) * (1 - 0.85 * m) * (1 - 0.1 * y) * (1 - 0.9 * k);

@@ -246,8 +246,10 @@ struct Prediction {
     bool ok = false;
     Lab3 value{};
     double residual = 0;
-    double misfit = 0; // the neighbours' own weighted RMS ΔE00 from the fit
-    std::vector<int> used; // the neighbours the fit took
+    std::vector<int> used;          // the neighbours the fit took
+    std::vector<Lab3> fitted;       // the fit at each of them, in the fit's space
+    std::vector<double> weights;    // and their weights
+    mutable double misfit = -1;     // their weighted RMS ΔE00 from the fit; worked out when needed
 };
 
 Result resultOf(Kind kind, std::vector<int> rows = {}) {
@@ -343,23 +345,13 @@ public:
         if (!localFit(q, points_, fitSpace_, near_, weight_, out.value, &fitted_))
             return out;
         out.value = fromFitSpace(out.value);
-        for (Lab3& f : fitted_)
-            f = fromFitSpace(f);
-        double sw = 0, ss = 0;
-        for (size_t i = 0; i < near_.size(); ++i) {
-            const double r = dE00(labs_[static_cast<size_t>(near_[i].second)], fitted_[i]);
-            sw += weight_[i];
-            ss += weight_[i] * r * r;
-        }
-        // The fit's misfit at its own data underestimates the error at a point it leaves out:
-        // scale it up by the fit's degrees of freedom.
-        const double dof = std::max(1.0, static_cast<double>(near_.size()) - 5);
-        out.misfit = sw > 0 ? std::sqrt(ss / sw * static_cast<double>(near_.size()) / dof) : 0;
         out.residual = dE00(labs_[static_cast<size_t>(row)], out.value);
         out.used.clear();
         for (const auto& [d2, i] : near_)
             out.used.push_back(i);
-        out.ok = std::isfinite(out.residual) && std::isfinite(out.misfit);
+        out.fitted = fitted_;
+        out.weights = weight_;
+        out.ok = std::isfinite(out.residual);
         return out;
     }
 
@@ -386,6 +378,25 @@ private:
     std::vector<double> weight_, residuals_;
     std::vector<Lab3> fitted_;
 };
+
+// Most rows lie well inside any threshold, so the misfit (a ΔE00 per neighbour) is only worked
+// out for the rows near or above one.
+double misfitOf(const Prediction& p, const std::vector<Lab3>& labs) {
+    if (p.misfit >= 0)
+        return p.misfit;
+    double sw = 0, ss = 0;
+    for (size_t i = 0; i < p.used.size(); ++i) {
+        const double r = dE00(labs[static_cast<size_t>(p.used[i])], fromFitSpace(p.fitted[i]));
+        sw += p.weights[i];
+        ss += p.weights[i] * r * r;
+    }
+    // The fit's misfit at its own data underestimates the error at a point it leaves out:
+    // scale it up by the fit's degrees of freedom.
+    const double n = static_cast<double>(p.used.size());
+    const double dof = std::max(1.0, n - 5);
+    p.misfit = sw > 0 && std::isfinite(ss) ? std::sqrt(ss / sw * n / dof) : 0;
+    return p.misfit;
+}
 
 // The chart's own noise, by lightness: an instrument's stray light makes dark patches read
 // noisier in ΔE00 than light ones, so one scale for all would either miss misreads in the light
@@ -418,18 +429,20 @@ struct NoiseScale {
         return b;
     }
 
-    double at(const Prediction& p) const {
-        const double s = band[static_cast<size_t>(bandOf(p.value[0]))];
-        return std::sqrt(s * s + kLocalWeight * p.misfit * p.misfit);
-    }
+    double of(const Prediction& p) const { return band[static_cast<size_t>(bandOf(p.value[0]))]; }
 };
 
-Verdict verdictOf(const Prediction& p, double k, double expected) {
-    const double residual = p.residual;
+Verdict verdictOf(const Prediction& p, double k, const NoiseScale& scale, const std::vector<Lab3>& labs) {
     const double w = k >= kFullBlack ? kFullBlackFactor : p.value[0] < kDeepShadow ? kDeepShadowFactor : 1.0;
-    if (residual > w * std::max(kMisreadFloor, kMisreadFactor * expected))
+    const double s = scale.of(p);
+    // The misfit only raises a row's expected error: below this the row is sound whatever it is.
+    if (p.residual <= w * std::max(kSuspectFloor, kSuspectFactor * s))
+        return Verdict::Ok;
+    const double misfit = misfitOf(p, labs);
+    const double expected = std::sqrt(s * s + kLocalWeight * misfit * misfit);
+    if (p.residual > w * std::max(kMisreadFloor, kMisreadFactor * expected))
         return Verdict::Misread;
-    if (residual > w * std::max(kSuspectFloor, kSuspectFactor * expected))
+    if (p.residual > w * std::max(kSuspectFloor, kSuspectFactor * expected))
         return Verdict::Suspect;
     return Verdict::Ok;
 }
@@ -603,7 +616,7 @@ Outcome CheckMisreads(const std::vector<Patch>& patches) {
     bool any = false;
     for (int m : members) {
         const Prediction& p = first[static_cast<size_t>(m)];
-        if (p.ok && verdictOf(p, points[static_cast<size_t>(m)][3], scale.at(p)) != Verdict::Ok) {
+        if (p.ok && verdictOf(p, points[static_cast<size_t>(m)][3], scale, labs) != Verdict::Ok) {
             doubted[static_cast<size_t>(m)] = true;
             any = true;
         }
@@ -632,7 +645,7 @@ Outcome CheckMisreads(const std::vector<Patch>& patches) {
         j.judged = true;
         j.residual = p.residual;
         j.predicted = p.value;
-        j.verdict = verdictOf(p, points[static_cast<size_t>(m)][3], scale.at(p));
+        j.verdict = verdictOf(p, points[static_cast<size_t>(m)][3], scale, labs);
         ++out.judged;
     }
 
