@@ -97,7 +97,7 @@ int main(int argc, char** argv) {
             if (!faulty && std::getenv("MISREAD_EVAL_DEBUG"))
                 std::fprintf(stderr, "%s %s clean: kind %d, %zu rows\n", name.c_str(), noise.c_str(), int(r.kind), r.rows.size());
             if (r.kind == Kind::Sparse || r.kind == Kind::TooFew || r.kind == Kind::Unusable) {
-                anyFinding = true;
+                anyFinding |= !r.quiet;
                 continue;
             }
             anyFinding = true;

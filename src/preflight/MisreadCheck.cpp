@@ -11,6 +11,8 @@
 #include "colour/Colour.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <map>
 #include <numeric>
@@ -86,8 +88,10 @@ bool hasLab(const Patch& p) {
 // A k-d tree over CMYK: balanced, implicit in an index array (node = the middle of its range).
 class KdTree {
 public:
-    KdTree(const std::vector<Point>& points, std::vector<int> members)
-        : points_(points), order_(std::move(members)), split_(order_.size(), 0) {
+    // keys break ties between patches at the same distance by their values, not their rows, so
+    // that the chart's row order never changes which neighbours a patch gets.
+    KdTree(const std::vector<Point>& points, const std::vector<std::uint64_t>& keys, std::vector<int> members)
+        : points_(points), keys_(keys), order_(std::move(members)), split_(order_.size(), 0) {
         build(0, static_cast<int>(order_.size()));
     }
 
@@ -96,10 +100,19 @@ public:
     void nearest(int self, int k, const Excluded& excluded, std::vector<std::pair<double, int>>& out) const {
         out.clear();
         search(0, static_cast<int>(order_.size()), points_[static_cast<size_t>(self)], self, k, excluded, out);
-        std::sort_heap(out.begin(), out.end());
+        std::sort_heap(out.begin(), out.end(), closer());
     }
 
 private:
+    auto closer() const {
+        return [this](const std::pair<double, int>& a, const std::pair<double, int>& b) {
+            if (a.first != b.first)
+                return a.first < b.first;
+            const std::uint64_t ka = keys_[static_cast<size_t>(a.second)], kb = keys_[static_cast<size_t>(b.second)];
+            return ka != kb ? ka < kb : a.second < b.second;
+        };
+    }
+
     void build(int lo, int hi) {
         if (hi - lo <= 1)
             return;
@@ -137,13 +150,14 @@ private:
         const Point& p = points_[static_cast<size_t>(at)];
         if (at != self && !excluded(at)) {
             const double d2 = squaredDistance(p, q);
+            const auto less = closer();
             if (static_cast<int>(heap.size()) < k) {
                 heap.emplace_back(d2, at);
-                std::push_heap(heap.begin(), heap.end());
-            } else if (d2 < heap.front().first) {
-                std::pop_heap(heap.begin(), heap.end());
+                std::push_heap(heap.begin(), heap.end(), less);
+            } else if (less({d2, at}, heap.front())) {
+                std::pop_heap(heap.begin(), heap.end(), less);
                 heap.back() = {d2, at};
-                std::push_heap(heap.begin(), heap.end());
+                std::push_heap(heap.begin(), heap.end(), less);
             }
         }
         if (hi - lo == 1)
@@ -155,7 +169,7 @@ private:
             search(lo, mid, q, self, k, excluded, heap);
         else
             search(mid + 1, hi, q, self, k, excluded, heap);
-        if (static_cast<int>(heap.size()) < k || diff * diff < heap.front().first) {
+        if (static_cast<int>(heap.size()) < k || diff * diff <= heap.front().first) {
             if (leftFirst)
                 search(mid + 1, hi, q, self, k, excluded, heap);
             else
@@ -164,6 +178,7 @@ private:
     }
 
     const std::vector<Point>& points_;
+    const std::vector<std::uint64_t>& keys_;
     std::vector<int> order_;
     std::vector<int> split_;
 };
@@ -290,6 +305,26 @@ Lab3 fromFitSpace(const Lab3& u) {
     return {116 * f[1] - 16, 500 * (f[0] - f[1]), 200 * (f[1] - f[2])};
 }
 
+// A patch's values mixed into one number (SplitMix64's finaliser over their bits).
+std::vector<std::uint64_t> keysOf(const std::vector<Point>& points, const std::vector<Lab3>& labs) {
+    std::vector<std::uint64_t> keys(points.size());
+    const auto mix = [](std::uint64_t z) {
+        z += 0x9E3779B97F4A7C15ULL;
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+        return z ^ (z >> 31);
+    };
+    for (size_t i = 0; i < points.size(); ++i) {
+        std::uint64_t h = 0;
+        for (double v : points[i])
+            h = mix(h ^ std::bit_cast<std::uint64_t>(v));
+        for (double v : labs[i])
+            h = mix(h ^ std::bit_cast<std::uint64_t>(v));
+        keys[i] = h;
+    }
+    return keys;
+}
+
 double medianOf(std::vector<double> v) {
     if (v.empty())
         return 0;
@@ -301,7 +336,8 @@ double medianOf(std::vector<double> v) {
 class Predictor {
 public:
     Predictor(const std::vector<Point>& points, const std::vector<Lab3>& labs, const std::vector<int>& members)
-        : points_(points), labs_(labs), fitSpace_(labs.size()), tree_(points, members) {
+        : points_(points), labs_(labs), fitSpace_(labs.size()), keys_(keysOf(points, labs)),
+          tree_(points, keys_, members) {
         for (int m : members)
             fitSpace_[static_cast<size_t>(m)] = toFitSpace(labs[static_cast<size_t>(m)]);
     }
@@ -373,6 +409,7 @@ private:
     const std::vector<Point>& points_;
     const std::vector<Lab3>& labs_;
     std::vector<Lab3> fitSpace_;
+    std::vector<std::uint64_t> keys_;
     KdTree tree_;
     std::vector<std::pair<double, int>> near_;
     std::vector<double> weight_, residuals_;
@@ -546,9 +583,17 @@ void findRampReversals(const std::vector<Patch>& patches, const std::vector<bool
             if (alone)
                 ramp.push_back(static_cast<int>(i));
         }
-        std::stable_sort(ramp.begin(), ramp.end(), [&](int a, int b) {
-            return patches[static_cast<size_t>(a)].cmyk[static_cast<size_t>(ink)] <
-                   patches[static_cast<size_t>(b)].cmyk[static_cast<size_t>(ink)];
+        // By ink, then by value within a level (a repeated paper white): the rows' order on the
+        // chart never decides which readings are compared.
+        std::sort(ramp.begin(), ramp.end(), [&](int a, int b) {
+            const Patch& pa = patches[static_cast<size_t>(a)];
+            const Patch& pb = patches[static_cast<size_t>(b)];
+            const size_t c = static_cast<size_t>(ink);
+            if (pa.cmyk[c] != pb.cmyk[c])
+                return pa.cmyk[c] < pb.cmyk[c];
+            if (pa.lab != pb.lab)
+                return pa.lab < pb.lab;
+            return a < b;
         });
         // Neighbouring levels only: one misread dark patch then gives one reversal, not a run.
         for (size_t i = 1; i < ramp.size(); ++i) {
@@ -683,8 +728,10 @@ Outcome CheckMisreads(const std::vector<Patch>& patches) {
                     out.rows[static_cast<size_t>(row)].verdict = Verdict::Suspect;
     // A few rows in a corner no other patch comes near (the solids at K 100 on a small chart) are
     // left unjudged quietly; a chart whose rows are sparse as a whole says so.
-    if (!sparse.rows.empty() && sparse.rows.size() * 20 > members.size())
+    if (!sparse.rows.empty()) {
+        sparse.quiet = sparse.rows.size() * 20 <= members.size();
         out.results.push_back(std::move(sparse));
+    }
     return out;
 }
 

@@ -40,6 +40,7 @@ struct Result {
     int shift = 0;         // StripShift: the row offset whose neighbours' predictions they fit
     double low = 0, high = 0; // Misread: the range of residuals; Duplicate: of the distances; Ramp: the rise
     int ink = 0;              // Ramp: 0 C, 1 M, 2 Y, 3 K
+    bool quiet = false;       // Sparse: a few rows in a corner, not worth a finding
 };
 
 struct Outcome {

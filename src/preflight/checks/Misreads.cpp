@@ -171,6 +171,8 @@ void checkMisreads(PreflightReport& report) {
                            rows);
             break;
         case misread::Kind::Sparse:
+            if (result.quiet)
+                break;
             addKindFinding(report, QStringLiteral("misread_unchecked"),
                            QStringLiteral("%1 not checked for misreads: too few patches lie near %2 in CMYK to "
                                           "predict %3 colour.")
