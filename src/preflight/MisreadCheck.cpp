@@ -87,6 +87,17 @@ bool hasLab(const Patch& p) {
 
 // A k-d tree over CMYK: balanced, implicit in an index array (node = the middle of its range).
 class KdTree {
+    // Nearer first; at the same distance by the patches' values, then (same values) by row.
+    struct Closer {
+        const std::vector<std::uint64_t>& keys;
+        bool operator()(const std::pair<double, int>& a, const std::pair<double, int>& b) const {
+            if (a.first != b.first)
+                return a.first < b.first;
+            const std::uint64_t ka = keys[static_cast<size_t>(a.second)], kb = keys[static_cast<size_t>(b.second)];
+            return ka != kb ? ka < kb : a.second < b.second;
+        }
+    };
+
 public:
     // keys break ties between patches at the same distance by their values, not their rows, so
     // that the chart's row order never changes which neighbours a patch gets.
@@ -100,19 +111,10 @@ public:
     void nearest(int self, int k, const Excluded& excluded, std::vector<std::pair<double, int>>& out) const {
         out.clear();
         search(0, static_cast<int>(order_.size()), points_[static_cast<size_t>(self)], self, k, excluded, out);
-        std::sort_heap(out.begin(), out.end(), closer());
+        std::sort_heap(out.begin(), out.end(), Closer{keys_});
     }
 
 private:
-    auto closer() const {
-        return [this](const std::pair<double, int>& a, const std::pair<double, int>& b) {
-            if (a.first != b.first)
-                return a.first < b.first;
-            const std::uint64_t ka = keys_[static_cast<size_t>(a.second)], kb = keys_[static_cast<size_t>(b.second)];
-            return ka != kb ? ka < kb : a.second < b.second;
-        };
-    }
-
     void build(int lo, int hi) {
         if (hi - lo <= 1)
             return;
@@ -150,7 +152,7 @@ private:
         const Point& p = points_[static_cast<size_t>(at)];
         if (at != self && !excluded(at)) {
             const double d2 = squaredDistance(p, q);
-            const auto less = closer();
+            const Closer less{keys_};
             if (static_cast<int>(heap.size()) < k) {
                 heap.emplace_back(d2, at);
                 std::push_heap(heap.begin(), heap.end(), less);
