@@ -104,6 +104,10 @@ public:
     KdTree(const std::vector<Point>& points, const std::vector<std::uint64_t>& keys, std::vector<int> members)
         : points_(points), keys_(keys), order_(std::move(members)), split_(order_.size(), 0) {
         build(0, static_cast<int>(order_.size()));
+        // The points again in the tree's order: a search walks them without jumping about memory.
+        ordered_.reserve(order_.size());
+        for (int i : order_)
+            ordered_.push_back(points_[static_cast<size_t>(i)]);
     }
 
     // The k nearest members other than `self` and not excluded, nearest first.
@@ -149,7 +153,7 @@ private:
             return;
         const int mid = (lo + hi) / 2;
         const int at = order_[static_cast<size_t>(mid)];
-        const Point& p = points_[static_cast<size_t>(at)];
+        const Point& p = ordered_[static_cast<size_t>(mid)];
         if (at != self && !excluded(at)) {
             const double d2 = squaredDistance(p, q);
             const Closer less{keys_};
@@ -183,6 +187,7 @@ private:
     const std::vector<std::uint64_t>& keys_;
     std::vector<int> order_;
     std::vector<int> split_;
+    std::vector<Point> ordered_;
 };
 
 // Weighted least squares of L*, a*, b* on (1, ΔC, ΔM, ΔY, ΔK) around the query, with a light
@@ -668,7 +673,8 @@ Outcome CheckMisreads(const std::vector<Patch>& patches) {
             any = true;
         }
     }
-    std::vector<Prediction> second = first;
+    // Refitted in place: a row's own entry is read before it is replaced, and no other row's is.
+    std::vector<Prediction>& second = first;
     if (any) {
         const auto excluded = [&](int i) { return static_cast<bool>(doubted[static_cast<size_t>(i)]); };
         // Only a row that took a doubted row as its neighbour gets another fit.
