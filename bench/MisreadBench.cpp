@@ -48,7 +48,8 @@ const std::vector<preflight::misread::Patch>& chart(int count) {
         z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
         return static_cast<double>((z ^ (z >> 31)) >> 11) / 9007199254740992.0;
     };
-    const std::vector<std::array<double, 4>> standard = count == 1617 ? standardChart() : decltype(standardChart()){};
+    const std::vector<std::array<double, 4>> standard =
+        count == 1617 ? standardChart() : decltype(standardChart()){};
     while (static_cast<int>(patches.size()) < count) {
         preflight::misread::Patch p;
         if (patches.size() < standard.size()) {

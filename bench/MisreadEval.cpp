@@ -8,8 +8,8 @@
 #include "preflight/MisreadCheck.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -23,8 +23,8 @@ using preflight::misread::Kind;
 
 struct Tally {
     int charts = 0, cleanCharts = 0, cleanChartsWithFinding = 0;
-    long cleanRows = 0, cleanFlagged = 0;           // on clean charts
-    long spillRows = 0, spillFlagged = 0;           // clean rows of faulty charts
+    long cleanRows = 0, cleanFlagged = 0;                        // on clean charts
+    long spillRows = 0, spillFlagged = 0;                        // clean rows of faulty charts
     std::map<std::string, std::pair<long, long>> bySize, byKind; // found, total
     int strips = 0, stripsNamed = 0;
     std::vector<double> noise;
@@ -53,8 +53,8 @@ std::string share(long found, long total) {
     if (total == 0)
         return "-";
     char text[32];
-    std::snprintf(text, sizeof text, "%.1f%% (%ld/%ld)", 100.0 * static_cast<double>(found) / static_cast<double>(total),
-                  found, total);
+    std::snprintf(text, sizeof text, "%.1f%% (%ld/%ld)",
+                  100.0 * static_cast<double>(found) / static_cast<double>(total), found, total);
     return text;
 }
 
@@ -87,15 +87,16 @@ int main(int argc, char** argv) {
             std::istringstream row(line);
             auto& p = patches[static_cast<size_t>(i)];
             auto& t = truth[static_cast<size_t>(i)];
-            row >> p.cmyk[0] >> p.cmyk[1] >> p.cmyk[2] >> p.cmyk[3] >> p.lab[0] >> p.lab[1] >> p.lab[2] >> t.L >> t.a >>
-                t.b >> labels[static_cast<size_t>(i)];
+            row >> p.cmyk[0] >> p.cmyk[1] >> p.cmyk[2] >> p.cmyk[3] >> p.lab[0] >> p.lab[1] >> p.lab[2] >>
+                t.L >> t.a >> t.b >> labels[static_cast<size_t>(i)];
         }
         const preflight::misread::Outcome outcome = preflight::misread::CheckMisreads(patches);
         std::vector<bool> flagged(static_cast<size_t>(rows), false);
         bool anyFinding = false;
         for (const auto& r : outcome.results) {
             if (!faulty && std::getenv("MISREAD_EVAL_DEBUG"))
-                std::fprintf(stderr, "%s %s clean: kind %d, %zu rows\n", name.c_str(), noise.c_str(), int(r.kind), r.rows.size());
+                std::fprintf(stderr, "%s %s clean: kind %d, %zu rows\n", name.c_str(), noise.c_str(),
+                             int(r.kind), r.rows.size());
             if (r.kind == Kind::Sparse || r.kind == Kind::TooFew || r.kind == Kind::Unusable) {
                 anyFinding |= !r.quiet;
                 continue;
@@ -120,15 +121,19 @@ int main(int argc, char** argv) {
                     ++t.cleanRows;
                     t.cleanFlagged += f;
                     if (f && std::getenv("MISREAD_EVAL_DEBUG"))
-                        std::fprintf(stderr, "FA %s %s %.0f %.0f %.0f %.0f L %.1f res %.2f scale %.2f\n", name.c_str(), noise.c_str(), p.cmyk[0], p.cmyk[1], p.cmyk[2], p.cmyk[3], p.lab[0], outcome.rows[size_t(i)].residual, outcome.scale);
-                    t.noise.push_back(colour::DeltaE00({p.lab[0], p.lab[1], p.lab[2]}, truth[static_cast<size_t>(i)]));
+                        std::fprintf(stderr, "FA %s %s %.0f %.0f %.0f %.0f L %.1f res %.2f scale %.2f\n",
+                                     name.c_str(), noise.c_str(), p.cmyk[0], p.cmyk[1], p.cmyk[2], p.cmyk[3],
+                                     p.lab[0], outcome.rows[size_t(i)].residual, outcome.scale);
+                    t.noise.push_back(
+                        colour::DeltaE00({p.lab[0], p.lab[1], p.lab[2]}, truth[static_cast<size_t>(i)]));
                 } else {
                     ++t.spillRows;
                     t.spillFlagged += f;
                 }
                 continue;
             }
-            const double size = colour::DeltaE00({p.lab[0], p.lab[1], p.lab[2]}, truth[static_cast<size_t>(i)]);
+            const double size =
+                colour::DeltaE00({p.lab[0], p.lab[1], p.lab[2]}, truth[static_cast<size_t>(i)]);
             auto& bin = t.bySize[sizeBin(size)];
             bin.first += f;
             ++bin.second;
@@ -150,8 +155,10 @@ int main(int argc, char** argv) {
 
     for (const char* noise : {"reference", "instrument"}) {
         std::printf("\nnoise: %s\n", noise);
-        std::printf("| chart | rows | read noise dE00 median / p99 | clean charts with a finding | false alarms, clean "
-                    "charts | false alarms, faulty charts | found <1 | 1-3 | 3-5 | 5-10 | >=10 | strips named |\n");
+        std::printf(
+            "| chart | rows | read noise dE00 median / p99 | clean charts with a finding | false alarms, "
+            "clean "
+            "charts | false alarms, faulty charts | found <1 | 1-3 | 3-5 | 5-10 | >=10 | strips named |\n");
         std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|\n");
         for (const std::string& name : order) {
             const auto it = tallies.find({name, noise});
@@ -162,12 +169,13 @@ int main(int argc, char** argv) {
                 const auto& v = t.bySize[b];
                 return share(v.first, v.second);
             };
-            std::printf("| %s | %ld | %.2f / %.2f | %d of %d | %s | %s | %s | %s | %s | %s | %s | %d of %d |\n",
-                        name.c_str(), t.cleanCharts ? t.cleanRows / t.cleanCharts : 0, percentile(t.noise, 0.5),
-                        percentile(t.noise, 0.99), t.cleanChartsWithFinding, t.cleanCharts,
-                        share(t.cleanFlagged, t.cleanRows).c_str(), share(t.spillFlagged, t.spillRows).c_str(),
-                        bin("<1").c_str(), bin("1-3").c_str(), bin("3-5").c_str(), bin("5-10").c_str(),
-                        bin(">=10").c_str(), t.stripsNamed, t.strips);
+            std::printf(
+                "| %s | %ld | %.2f / %.2f | %d of %d | %s | %s | %s | %s | %s | %s | %s | %d of %d |\n",
+                name.c_str(), t.cleanCharts ? t.cleanRows / t.cleanCharts : 0, percentile(t.noise, 0.5),
+                percentile(t.noise, 0.99), t.cleanChartsWithFinding, t.cleanCharts,
+                share(t.cleanFlagged, t.cleanRows).c_str(), share(t.spillFlagged, t.spillRows).c_str(),
+                bin("<1").c_str(), bin("1-3").c_str(), bin("3-5").c_str(), bin("5-10").c_str(),
+                bin(">=10").c_str(), t.stripsNamed, t.strips);
         }
         std::printf("\nby kind (%s): ", noise);
         std::map<std::string, std::pair<long, long>> kinds;

@@ -67,7 +67,8 @@ bool finite(const Patch& p) {
 
 bool doubts(const Outcome& outcome) {
     for (const auto& r : outcome.results)
-        if (r.kind == Kind::Misread || r.kind == Kind::StripShift || r.kind == Kind::Duplicate || r.kind == Kind::Ramp)
+        if (r.kind == Kind::Misread || r.kind == Kind::StripShift || r.kind == Kind::Duplicate ||
+            r.kind == Kind::Ramp)
             return true;
     for (const auto& j : outcome.rows)
         if (j.verdict != preflight::Verdict::Ok)
@@ -97,7 +98,8 @@ void checkOutcome(const std::vector<Patch>& patches, const Outcome& outcome) {
         if (j.judged) {
             check(std::isfinite(j.residual) && j.residual >= 0, "a judged row has a residual",
                   QString::number(j.residual));
-            check(std::isfinite(j.predicted[0]) && std::isfinite(j.predicted[1]) && std::isfinite(j.predicted[2]),
+            check(std::isfinite(j.predicted[0]) && std::isfinite(j.predicted[1]) &&
+                      std::isfinite(j.predicted[2]),
                   "a judged row has a prediction");
         } else {
             check(j.verdict == preflight::Verdict::Ok || named[i], "a doubted row was judged or named");

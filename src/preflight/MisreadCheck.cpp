@@ -12,8 +12,8 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <numeric>
 
@@ -93,7 +93,8 @@ class KdTree {
         bool operator()(const std::pair<double, int>& a, const std::pair<double, int>& b) const {
             if (a.first != b.first)
                 return a.first < b.first;
-            const std::uint64_t ka = keys[static_cast<size_t>(a.second)], kb = keys[static_cast<size_t>(b.second)];
+            const std::uint64_t ka = keys[static_cast<size_t>(a.second)],
+                                kb = keys[static_cast<size_t>(b.second)];
             return ka != kb ? ka < kb : a.second < b.second;
         }
     };
@@ -114,7 +115,8 @@ public:
     template <class Excluded>
     void nearest(int self, int k, const Excluded& excluded, std::vector<std::pair<double, int>>& out) const {
         out.clear();
-        search(0, static_cast<int>(order_.size()), points_[static_cast<size_t>(self)], self, k, excluded, out);
+        search(0, static_cast<int>(order_.size()), points_[static_cast<size_t>(self)], self, k, excluded,
+               out);
         std::sort_heap(out.begin(), out.end(), Closer{keys_});
     }
 
@@ -127,7 +129,8 @@ private:
         for (int d = 0; d < 4; ++d) {
             double mn = 1e300, mx = -1e300;
             for (int i = lo; i < hi; ++i) {
-                const double v = points_[static_cast<size_t>(order_[static_cast<size_t>(i)])][static_cast<size_t>(d)];
+                const double v =
+                    points_[static_cast<size_t>(order_[static_cast<size_t>(i)])][static_cast<size_t>(d)];
                 mn = std::min(mn, v);
                 mx = std::max(mx, v);
             }
@@ -268,10 +271,10 @@ struct Prediction {
     bool ok = false;
     Lab3 value{};
     double residual = 0;
-    std::vector<int> used;          // the neighbours the fit took
-    std::vector<Lab3> fitted;       // the fit at each of them, in the fit's space
-    std::vector<double> weights;    // and their weights
-    mutable double misfit = -1;     // their weighted RMS ΔE00 from the fit; worked out when needed
+    std::vector<int> used;       // the neighbours the fit took
+    std::vector<Lab3> fitted;    // the fit at each of them, in the fit's space
+    std::vector<double> weights; // and their weights
+    mutable double misfit = -1;  // their weighted RMS ΔE00 from the fit; worked out when needed
 };
 
 Result resultOf(Kind kind, std::vector<int> rows = {}) {
@@ -342,15 +345,15 @@ double medianOf(std::vector<double> v) {
 
 class Predictor {
 public:
-    Predictor(const std::vector<Point>& points, const std::vector<Lab3>& labs, const std::vector<int>& members)
+    Predictor(const std::vector<Point>& points, const std::vector<Lab3>& labs,
+              const std::vector<int>& members)
         : points_(points), labs_(labs), fitSpace_(labs.size()), keys_(keysOf(points, labs)),
           tree_(points, keys_, members) {
         for (int m : members)
             fitSpace_[static_cast<size_t>(m)] = toFitSpace(labs[static_cast<size_t>(m)]);
     }
 
-    template <class Excluded>
-    Prediction predict(int row, const Excluded& excluded) {
+    template <class Excluded> Prediction predict(int row, const Excluded& excluded) {
         Prediction out;
         tree_.nearest(row, kNeighbours, excluded, near_);
         if (static_cast<int>(near_.size()) < kMinForFit)
@@ -518,7 +521,8 @@ void findStripShifts(const std::vector<Judgement>& rows, const std::vector<Lab3>
                     const int t = r + s;
                     if (t < 0 || t >= n || !rows[static_cast<size_t>(t)].judged)
                         continue;
-                    shifted.push_back(dE00(labs[static_cast<size_t>(r)], rows[static_cast<size_t>(t)].predicted));
+                    shifted.push_back(
+                        dE00(labs[static_cast<size_t>(r)], rows[static_cast<size_t>(t)].predicted));
                 }
                 if (static_cast<int>(shifted.size()) * 3 < (j - i + 1) * 2)
                     continue;
@@ -638,7 +642,7 @@ Outcome CheckMisreads(const std::vector<Patch>& patches) {
             valid[i] = true;
             members.push_back(static_cast<int>(i));
         } else if (hasLab(patches[i]) || std::any_of(patches[i].cmyk.begin(), patches[i].cmyk.end(),
-                                                        [](double v) { return !std::isfinite(v); })) {
+                                                     [](double v) { return !std::isfinite(v); })) {
             unusable.rows.push_back(static_cast<int>(i));
         }
     }
@@ -719,7 +723,8 @@ Outcome CheckMisreads(const std::vector<Patch>& patches) {
         return out.rows[static_cast<size_t>(a)].residual > out.rows[static_cast<size_t>(b)].residual;
     });
     if (!misread.rows.empty())
-        out.results.insert(out.results.begin() + (out.results.empty() || out.results.front().kind != Kind::Unusable ? 0 : 1),
+        out.results.insert(out.results.begin() +
+                               (out.results.empty() || out.results.front().kind != Kind::Unusable ? 0 : 1),
                            misread);
     findDuplicates(patches, valid, out);
     // Neighbouring steps of a fine ramp differ by a few tenths of L*: on a noisy chart the limit
@@ -727,7 +732,8 @@ Outcome CheckMisreads(const std::vector<Patch>& patches) {
     std::vector<double> lightness;
     for (int m : members)
         if (out.rows[static_cast<size_t>(m)].judged)
-            lightness.push_back(std::abs(labs[static_cast<size_t>(m)][0] - out.rows[static_cast<size_t>(m)].predicted[0]));
+            lightness.push_back(
+                std::abs(labs[static_cast<size_t>(m)][0] - out.rows[static_cast<size_t>(m)].predicted[0]));
     findRampReversals(patches, valid, std::max(kRampLimit, kRampNoise * 1.4826 * medianOf(lightness)), out);
     for (const Result& r : out.results)
         if (r.kind == Kind::Duplicate || r.kind == Kind::Ramp)

@@ -18,8 +18,8 @@ struct Patch {
 };
 
 struct Judgement {
-    bool judged = false;     // false: no L*a*b*, unusable values, or too few neighbours near it
-    double residual = 0;     // ΔE00 between the measured and the predicted L*a*b*
+    bool judged = false; // false: no L*a*b*, unusable values, or too few neighbours near it
+    double residual = 0; // ΔE00 between the measured and the predicted L*a*b*
     std::array<double, 3> predicted{};
     Verdict verdict = Verdict::Ok;
 };
@@ -36,8 +36,8 @@ enum class Kind {
 
 struct Result {
     Kind kind = Kind::Misread;
-    std::vector<int> rows; // indices into the input, in the order the text names them
-    int shift = 0;         // StripShift: the row offset whose neighbours' predictions they fit
+    std::vector<int> rows;    // indices into the input, in the order the text names them
+    int shift = 0;            // StripShift: the row offset whose neighbours' predictions they fit
     double low = 0, high = 0; // Misread: the range of residuals; Duplicate: of the distances; Ramp: the rise
     int ink = 0;              // Ramp: 0 C, 1 M, 2 Y, 3 K
     bool quiet = false;       // Sparse: a few rows in a corner, not worth a finding

@@ -72,13 +72,15 @@ void lighten(PreflightReport& r, int i, double dL) {
 TEST(MisreadStep, EachFaultGivesItsFinding) {
     const Case cases[] = {
         {"clean chart, instrument noise", "instrument", [](PreflightReport&) {}, {}},
-        {"another patch's reading (row 151 holds row 401's)", "instrument",
+        {"another patch's reading (row 151 holds row 401's)",
+         "instrument",
          [](PreflightReport& r) { r.rows[150].labFile = r.rows[400].labFile; },
          {{"misread",
            "1 row looks misread: its L*a*b* lies 31.3 ΔE00 from what the patches nearest in CMYK predict. "
            "Measure again row 151 (C 3.5 M 98.4 Y 99.6 K 43.9).",
            {150}}}},
-        {"three patches off by 4 to 8 L*", "instrument",
+        {"three patches off by 4 to 8 L*",
+         "instrument",
          [](PreflightReport& r) {
              lighten(r, 10, 4);
              lighten(r, 250, -6);
@@ -89,7 +91,8 @@ TEST(MisreadStep, EachFaultGivesItsFinding) {
            "predict. Measure again row 251 (C 50.2 M 38.8 Y 38.8 K 0), row 501 (C 40 M 40 Y 20 K 0) and "
            "row 11 (C 40 M 80 Y 100 K 0).",
            {250, 500, 10}}}},
-        {"strip read one patch late (rows 301-306 hold rows 300-305)", "instrument",
+        {"strip read one patch late (rows 301-306 hold rows 300-305)",
+         "instrument",
          [](PreflightReport& r) {
              for (int i = 305; i >= 300; --i)
                  r.rows[i].labFile = r.rows[i - 1].labFile;
@@ -98,7 +101,8 @@ TEST(MisreadStep, EachFaultGivesItsFinding) {
            "Rows 301–306 look read one patch late: each reading fits the patch one row before it (row 301 "
            "is C 43.5 M 65.1 Y 80.4 K 40, row 306 is C 20 M 100 Y 20 K 0). Measure these rows again.",
            {300, 301, 302, 303, 304, 305}}}},
-        {"a repeated paper white that disagrees", "instrument",
+        {"a repeated paper white that disagrees",
+         "instrument",
          [](PreflightReport& r) {
              const int paper = rowOf(r, 0, 0, 0, 0);
              r.rows[599].cmyk = r.rows[paper].cmyk;
@@ -117,13 +121,15 @@ TEST(MisreadStep, EachFaultGivesItsFinding) {
         {"clean chart, reference noise", "reference", [](PreflightReport&) {}, {}},
         // On a noisy chart the limit follows the noise and the fit finds such a step first; the ramp
         // rule shows on a quiet chart, where 3.6 L* fall within the fit's margin.
-        {"a yellow ramp step that reads lighter than the step below it (no noise)", "none",
+        {"a yellow ramp step that reads lighter than the step below it (no noise)",
+         "none",
          [](PreflightReport& r) { lighten(r, rowOf(r, 0, 0, 128, 0), 3.6); },
          {{"ramp",
            "The yellow ramp grows lighter: row 30 (Y 50.2) reads L* 3.0 above row 50 (Y 40). One of the two "
            "is misread.",
            {49, 29}}}},
-        {"values that are not a colour", "instrument",
+        {"values that are not a colour",
+         "instrument",
          [](PreflightReport& r) {
              r.rows[20].labFile->L = std::numeric_limits<double>::quiet_NaN();
              r.rows[21].labFile->a = std::numeric_limits<double>::infinity();
@@ -133,7 +139,9 @@ TEST(MisreadStep, EachFaultGivesItsFinding) {
            "Rows 21, 22, 23 not checked for misreads: their CMYK or L*a*b* are not a usable colour (not a "
            "number, or outside any colour's range).",
            {20, 21, 22}}}},
-        {"a chart too small to judge", "instrument", [](PreflightReport& r) { r.rows.resize(40); },
+        {"a chart too small to judge",
+         "instrument",
+         [](PreflightReport& r) { r.rows.resize(40); },
          {{"misread_unchecked",
            "Not checked for misreads: the check compares each patch with its neighbours in CMYK and needs "
            "at least 60 patches with L*a*b*; this pair has 40.",

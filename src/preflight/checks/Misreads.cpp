@@ -15,7 +15,8 @@ namespace {
 constexpr int kNamed = 5; // rows named with their CMYK in one finding
 
 // A finding with its kind; the rows it names take its severity as their worst where it is worse.
-void addKindFinding(PreflightReport& report, const QString& kind, const QString& text, const QList<int>& rows) {
+void addKindFinding(PreflightReport& report, const QString& kind, const QString& text,
+                    const QList<int>& rows) {
     for (int i : rows) {
         Severity& worst = report.rows[i].worst;
         worst = std::max(worst, Severity::Warning);
@@ -56,12 +57,14 @@ QString rowsWithCmyk(const PreflightReport& report, const QList<int>& indices) {
 }
 
 QString range(double low, double high) {
-    return number(low, 1) == number(high, 1) ? number(low, 1)
-                                             : QStringLiteral("%1 to %2").arg(number(low, 1), number(high, 1));
+    return number(low, 1) == number(high, 1)
+               ? number(low, 1)
+               : QStringLiteral("%1 to %2").arg(number(low, 1), number(high, 1));
 }
 
 QString shiftText(int shift) {
-    const QString patches = std::abs(shift) == 1 ? QStringLiteral("one patch") : QStringLiteral("two patches");
+    const QString patches =
+        std::abs(shift) == 1 ? QStringLiteral("one patch") : QStringLiteral("two patches");
     return QStringLiteral("%1 %2").arg(patches, shift < 0 ? QStringLiteral("late") : QStringLiteral("early"));
 }
 
@@ -89,7 +92,8 @@ void checkMisreads(PreflightReport& report) {
         const std::optional<colour::Lab>& lab = row.labFile ? row.labFile : row.labSpectra;
         misread::Patch patch;
         patch.cmyk = *row.cmyk;
-        patch.lab = lab ? std::array<double, 3>{lab->L, lab->a, lab->b} : std::array<double, 3>{none, none, none};
+        patch.lab =
+            lab ? std::array<double, 3>{lab->L, lab->a, lab->b} : std::array<double, 3>{none, none, none};
         patches.push_back(patch);
         judged.append(i);
     }
@@ -117,25 +121,27 @@ void checkMisreads(PreflightReport& report) {
                 report, QStringLiteral("misread"),
                 QStringLiteral("%1 misread: %2 L*a*b* %3 %4 ΔE00 from what the patches nearest in CMYK "
                                "predict. Measure again %5.")
-                    .arg(plural(n, "row looks", "rows look"), n == 1 ? QStringLiteral("its") : QStringLiteral("their"),
-                         n == 1 ? QStringLiteral("lies") : QStringLiteral("lie"), range(result.low, result.high),
-                         rowsWithCmyk(report, rows)),
+                    .arg(plural(n, "row looks", "rows look"),
+                         n == 1 ? QStringLiteral("its") : QStringLiteral("their"),
+                         n == 1 ? QStringLiteral("lies") : QStringLiteral("lie"),
+                         range(result.low, result.high), rowsWithCmyk(report, rows)),
                 rows);
             break;
         case misread::Kind::StripShift: {
             const PreflightRow& first = report.rows.at(rows.front());
             const PreflightRow& last = report.rows.at(rows.back());
-            addKindFinding(report, QStringLiteral("strip_shift"),
-                           QStringLiteral("Rows %1–%2 look read %3: each reading fits the patch %4 row%5 %6 it "
-                                          "(row %1 is %7, row %2 is %8). Measure these rows again.")
-                               .arg(first.row)
-                               .arg(last.row)
-                               .arg(shiftText(result.shift))
-                               .arg(std::abs(result.shift) == 1 ? QStringLiteral("one") : QStringLiteral("two"))
-                               .arg(std::abs(result.shift) == 1 ? QString() : QStringLiteral("s"))
-                               .arg(result.shift < 0 ? QStringLiteral("before") : QStringLiteral("after"))
-                               .arg(cmykText(*first.cmyk), cmykText(*last.cmyk)),
-                           rows);
+            addKindFinding(
+                report, QStringLiteral("strip_shift"),
+                QStringLiteral("Rows %1–%2 look read %3: each reading fits the patch %4 row%5 %6 it "
+                               "(row %1 is %7, row %2 is %8). Measure these rows again.")
+                    .arg(first.row)
+                    .arg(last.row)
+                    .arg(shiftText(result.shift))
+                    .arg(std::abs(result.shift) == 1 ? QStringLiteral("one") : QStringLiteral("two"))
+                    .arg(std::abs(result.shift) == 1 ? QString() : QStringLiteral("s"))
+                    .arg(result.shift < 0 ? QStringLiteral("before") : QStringLiteral("after"))
+                    .arg(cmykText(*first.cmyk), cmykText(*last.cmyk)),
+                rows);
             break;
         }
         case misread::Kind::Duplicate:
@@ -150,36 +156,39 @@ void checkMisreads(PreflightReport& report) {
             const PreflightRow& lower = report.rows.at(rows.at(0));
             const PreflightRow& upper = report.rows.at(rows.at(1));
             const size_t ink = static_cast<size_t>(result.ink);
-            addKindFinding(report, QStringLiteral("ramp"),
-                           QStringLiteral("The %1 ramp grows lighter: row %2 (%3 %4) reads L* %5 above row %6 "
-                                          "(%3 %7). One of the two is misread.")
-                               .arg(QLatin1String(inkName(result.ink)))
-                               .arg(upper.row)
-                               .arg(QLatin1String(inkLetter(result.ink)), percent((*upper.cmyk)[ink]),
-                                    number(result.high, 1))
-                               .arg(lower.row)
-                               .arg(percent((*lower.cmyk)[ink])),
-                           rows);
+            addKindFinding(
+                report, QStringLiteral("ramp"),
+                QStringLiteral("The %1 ramp grows lighter: row %2 (%3 %4) reads L* %5 above row %6 "
+                               "(%3 %7). One of the two is misread.")
+                    .arg(QLatin1String(inkName(result.ink)))
+                    .arg(upper.row)
+                    .arg(QLatin1String(inkLetter(result.ink)), percent((*upper.cmyk)[ink]),
+                         number(result.high, 1))
+                    .arg(lower.row)
+                    .arg(percent((*lower.cmyk)[ink])),
+                rows);
             break;
         }
         case misread::Kind::Unusable:
             addKindFinding(report, QStringLiteral("misread_unchecked"),
                            QStringLiteral("%1 not checked for misreads: %2 CMYK or L*a*b* %3 not a usable "
                                           "colour (not a number, or outside any colour's range).")
-                               .arg(capitalised(rowList(report.rows, rows)), n == 1 ? QStringLiteral("its") : QStringLiteral("their"),
+                               .arg(capitalised(rowList(report.rows, rows)),
+                                    n == 1 ? QStringLiteral("its") : QStringLiteral("their"),
                                     n == 1 ? QStringLiteral("is") : QStringLiteral("are")),
                            rows);
             break;
         case misread::Kind::Sparse:
             if (result.quiet)
                 break;
-            addKindFinding(report, QStringLiteral("misread_unchecked"),
-                           QStringLiteral("%1 not checked for misreads: too few patches lie near %2 in CMYK to "
-                                          "predict %3 colour.")
-                               .arg(capitalised(rowList(report.rows, rows)),
-                                    n == 1 ? QStringLiteral("it") : QStringLiteral("them"),
-                                    n == 1 ? QStringLiteral("its") : QStringLiteral("their")),
-                           rows);
+            addKindFinding(
+                report, QStringLiteral("misread_unchecked"),
+                QStringLiteral("%1 not checked for misreads: too few patches lie near %2 in CMYK to "
+                               "predict %3 colour.")
+                    .arg(capitalised(rowList(report.rows, rows)),
+                         n == 1 ? QStringLiteral("it") : QStringLiteral("them"),
+                         n == 1 ? QStringLiteral("its") : QStringLiteral("their")),
+                rows);
             break;
         case misread::Kind::TooFew:
             addKindFinding(report, QStringLiteral("misread_unchecked"),
