@@ -41,6 +41,9 @@ void CgatsReader(const std::uint8_t* data, std::size_t size);
 // An export converted into the road's pair: refused with a line, or accepted by the road's import
 // with every row.
 void ConvertExport(const std::uint8_t* data, std::size_t size);
+// The misread check on lines of "C M Y K L a b": a judgement for every row, none built on a value
+// that is not a colour, and a clean chart stays clean in any row order.
+void Misreads(const std::uint8_t* data, std::size_t size);
 
 // The byte that separates the parts of a multi-part input (ASCII record separator).
 inline constexpr std::uint8_t kPartSeparator = 0x1E;

@@ -48,7 +48,7 @@ def main(out):
     documents = list(fixtures.values()) + list(samples.values())
     docs_layer = [p.read_bytes() for p in sorted((ROOT / "tests/data/doc").glob("*.txt"))]
 
-    seeds = {name: [] for name in ("lines", "tokenize", "scan", "import", "swatch", "smoothing", "spec", "road", "cgats", "convert")}
+    seeds = {name: [] for name in ("lines", "tokenize", "scan", "import", "swatch", "smoothing", "spec", "road", "cgats", "convert", "misread")}
     for doc in documents:
         for v in variants(doc):
             seeds["lines"].append(v)
@@ -57,6 +57,8 @@ def main(out):
     seeds["convert"] += [p.read_bytes() for p in sorted((ROOT / "tests/data/convert").glob("*.txt"))]
     seeds["convert"] += [samples["spectral"], samples["lab"]]
     seeds["lines"] += docs_layer
+    charts = [p.read_bytes() for p in sorted((ROOT / "tests/data/misread").glob("*.txt"))]
+    seeds["misread"] += charts + [b"".join(c.splitlines(keepends=True)[:120]) for c in charts]
     for doc in documents + swatches:
         for line in doc.splitlines()[:12]:
             seeds["tokenize"].append(b"\x00" + line[:600])

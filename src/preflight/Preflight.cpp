@@ -40,6 +40,7 @@ PreflightReport smoothingPreflight(const SmoothingInput& in, std::optional<colou
     warnOnSwatchPatches(report, swatch, paired);
     warnOnSpectralRange(report, paired.spectraOutOfRange, files.spectralFile);
     warnOnUnusedPatches(report, swatch, paired);
+    checkMisreads(report);
     return report;
 }
 

@@ -155,6 +155,12 @@ void warnOnColourAgreement(PreflightReport& report, const SmoothingFiles& files,
 // The rows whose spectral values lie outside the reflectance range (SpectralValuesOutOfRange).
 void warnOnSpectralRange(PreflightReport& report, const QList<int>& rows, const QString& file);
 
+// ---- Misreads (Misreads.cpp)
+
+// Rows whose L*a*b* does not fit the rows nearest them in CMYK, strips read out of step, repeated
+// patches that disagree, single-ink ramps that grow lighter: warnings, with each row's verdict.
+void checkMisreads(PreflightReport& report);
+
 // ---- The spec file (SpecRows.cpp)
 
 // What reading the optimized file's rows found, as report row indices.
