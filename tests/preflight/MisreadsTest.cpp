@@ -54,6 +54,8 @@ struct Expected {
     QString kind;
     QString text;
     QList<int> rows;
+    // A chart the check cannot judge is said, not warned of: nothing is wrong with its files.
+    Severity severity = Severity::Warning;
 };
 
 struct Case {
@@ -145,7 +147,8 @@ TEST(MisreadStep, EachFaultGivesItsFinding) {
          {{"misread_unchecked",
            "Not checked for misreads: the check compares each patch with its neighbours in CMYK and needs "
            "at least 60 patches with L*a*b*; this pair has 40.",
-           {}}}},
+           {},
+           Severity::Info}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -161,10 +164,10 @@ TEST(MisreadStep, EachFaultGivesItsFinding) {
             EXPECT_EQ(f.kind, c.findings[i].kind);
             EXPECT_EQ(f.text, c.findings[i].text);
             EXPECT_EQ(f.rows, c.findings[i].rows);
-            EXPECT_EQ(f.severity, Severity::Warning);
+            EXPECT_EQ(f.severity, c.findings[i].severity);
             EXPECT_FALSE(f.stopsBuild);
             for (int row : f.rows)
-                EXPECT_EQ(report.rows.at(row).worst, Severity::Warning);
+                EXPECT_EQ(report.rows.at(row).worst, c.findings[i].severity);
         }
     }
 }

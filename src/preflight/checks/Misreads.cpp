@@ -1,6 +1,6 @@
 // The misread check as a preflight step: each row's CMYK (from its swatch patch) and L*a*b* go to
 // the core in preflight/MisreadCheck.h; its per-row judgement and findings come back in the
-// technician's words. Warnings only: the technician decides whether to measure again.
+// technician's words. Warnings at most: the technician decides whether to measure again.
 
 #include "preflight/MisreadCheck.h"
 #include "preflight/checks/Steps.h"
@@ -13,21 +13,6 @@ namespace preflight {
 namespace {
 
 constexpr int kNamed = 5; // rows named with their CMYK in one finding
-
-// A finding with its kind; the rows it names take its severity as their worst where it is worse.
-void addKindFinding(PreflightReport& report, const QString& kind, const QString& text,
-                    const QList<int>& rows) {
-    for (int i : rows) {
-        Severity& worst = report.rows[i].worst;
-        worst = std::max(worst, Severity::Warning);
-    }
-    Finding finding;
-    finding.severity = Severity::Warning;
-    finding.text = text;
-    finding.rows = rows;
-    finding.kind = kind;
-    report.findings.append(finding);
-}
 
 QString percent(double v) {
     QString text = QString::number(v, 'f', 1);
@@ -117,8 +102,8 @@ void checkMisreads(PreflightReport& report) {
         const qsizetype n = rows.size();
         switch (result.kind) {
         case misread::Kind::Misread:
-            addKindFinding(
-                report, QStringLiteral("misread"),
+            addFinding(
+                report, Severity::Warning, QStringLiteral("misread"),
                 QStringLiteral("%1 misread: %2 L*a*b* %3 %4 ΔE00 from what the patches nearest in CMYK "
                                "predict. Measure again %5.")
                     .arg(plural(n, "row looks", "rows look"),
@@ -130,8 +115,8 @@ void checkMisreads(PreflightReport& report) {
         case misread::Kind::StripShift: {
             const PreflightRow& first = report.rows.at(rows.front());
             const PreflightRow& last = report.rows.at(rows.back());
-            addKindFinding(
-                report, QStringLiteral("strip_shift"),
+            addFinding(
+                report, Severity::Warning, QStringLiteral("strip_shift"),
                 QStringLiteral("Rows %1–%2 look read %3: each reading fits the patch %4 row%5 %6 it "
                                "(row %1 is %7, row %2 is %8). Measure these rows again.")
                     .arg(first.row)
@@ -145,7 +130,7 @@ void checkMisreads(PreflightReport& report) {
             break;
         }
         case misread::Kind::Duplicate:
-            addKindFinding(report, QStringLiteral("duplicate"),
+            addFinding(report, Severity::Warning, QStringLiteral("duplicate"),
                            QStringLiteral("%1 the same CMYK as other rows but L*a*b* %2 ΔE00 from their "
                                           "median: %3. Measure these patches again.")
                                .arg(plural(n, "row repeats", "rows repeat"), range(result.low, result.high),
@@ -156,8 +141,8 @@ void checkMisreads(PreflightReport& report) {
             const PreflightRow& lower = report.rows.at(rows.at(0));
             const PreflightRow& upper = report.rows.at(rows.at(1));
             const size_t ink = static_cast<size_t>(result.ink);
-            addKindFinding(
-                report, QStringLiteral("ramp"),
+            addFinding(
+                report, Severity::Warning, QStringLiteral("ramp"),
                 QStringLiteral("The %1 ramp grows lighter: row %2 (%3 %4) reads L* %5 above row %6 "
                                "(%3 %7). One of the two is misread.")
                     .arg(QLatin1String(inkName(result.ink)))
@@ -170,7 +155,7 @@ void checkMisreads(PreflightReport& report) {
             break;
         }
         case misread::Kind::Unusable:
-            addKindFinding(report, QStringLiteral("misread_unchecked"),
+            addFinding(report, Severity::Warning, QStringLiteral("misread_unchecked"),
                            QStringLiteral("%1 not checked for misreads: %2 CMYK or L*a*b* %3 not a usable "
                                           "colour (not a number, or outside any colour's range).")
                                .arg(capitalised(rowList(report.rows, rows)),
@@ -181,8 +166,8 @@ void checkMisreads(PreflightReport& report) {
         case misread::Kind::Sparse:
             if (result.quiet)
                 break;
-            addKindFinding(
-                report, QStringLiteral("misread_unchecked"),
+            addFinding(
+                report, Severity::Info, QStringLiteral("misread_unchecked"),
                 QStringLiteral("%1 not checked for misreads: too few patches lie near %2 in CMYK to "
                                "predict %3 colour.")
                     .arg(capitalised(rowList(report.rows, rows)),
@@ -191,7 +176,7 @@ void checkMisreads(PreflightReport& report) {
                 rows);
             break;
         case misread::Kind::TooFew:
-            addKindFinding(report, QStringLiteral("misread_unchecked"),
+            addFinding(report, Severity::Info, QStringLiteral("misread_unchecked"),
                            QStringLiteral("Not checked for misreads: the check compares each patch with its "
                                           "neighbours in CMYK and needs at least %1 patches with L*a*b*; "
                                           "this pair has %2.")
