@@ -3,6 +3,8 @@
 #include "doc/FileName.h"
 #include "measure/RowPairing.h"
 
+#include <future>
+
 namespace measure {
 
 namespace {
@@ -46,12 +48,23 @@ ConditionFound sharedCondition(const std::vector<const cgats::Document*>& docs, 
     return rows[size_t(declared)].conversion.condition;
 }
 
+// Each file on a thread of its own: reading is most of the work. A refusal is the first file's
+// in order, as one thread would find it.
+template <typename T, typename Read>
+std::vector<T> readEach(size_t count, const Read& read) {
+    std::vector<std::future<T>> pending;
+    pending.reserve(count);
+    for (size_t k = 0; k < count; ++k)
+        pending.push_back(std::async(k + 1 < count ? std::launch::async : std::launch::deferred, read, k));
+    std::vector<T> done;
+    done.reserve(count);
+    for (std::future<T>& f : pending)
+        done.push_back(f.get());
+    return done;
+}
+
 std::vector<ExportRows> readAll(const std::vector<const cgats::Document*>& docs) {
-    std::vector<ExportRows> rows;
-    rows.reserve(docs.size());
-    for (const cgats::Document* doc : docs)
-        rows.push_back(ReadExportRows(*doc));
-    return rows;
+    return readEach<ExportRows>(docs.size(), [&docs](size_t k) { return ReadExportRows(*docs[k]); });
 }
 
 void takeWarnings(const cgats::Document& doc, const ExportRows& rows, QStringList& warnings) {
@@ -158,6 +171,11 @@ Averaged Average(const std::vector<cgats::Document>& documents, const MisreadJud
     out.pair = RoadDocuments(*docs[0], condition, QStringLiteral("Averaged from ") + names.join(QStringLiteral(", ")),
                              spectra, labs);
     return out;
+}
+
+std::vector<cgats::Document> ReadReadings(const QStringList& paths) {
+    return readEach<cgats::Document>(size_t(paths.size()),
+                                     [&paths](size_t k) { return cgats::ReadDocumentFile(paths[qsizetype(k)]); });
 }
 
 QString AverageSummary(const Averaged& averaged, const std::vector<cgats::Document>& docs) {

@@ -35,6 +35,9 @@ struct Averaged {
 // not pair.
 Averaged Average(const std::vector<cgats::Document>& docs, const MisreadJudge& judge = {});
 
+// The files, read side by side. Throws the first file's cgats::ReadError, in their order.
+std::vector<cgats::Document> ReadReadings(const QStringList& paths);
+
 // What average prints: the readings, how each paired, the patches with a reading dropped or
 // flagged, the drift; warnings as "warning: ...". Files are named without their folder.
 QString AverageSummary(const Averaged& averaged, const std::vector<cgats::Document>& docs);

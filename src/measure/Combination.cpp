@@ -13,6 +13,10 @@ constexpr double kMadToSigma = 1.4826;
 constexpr int kWeiszfeldRounds = 20;
 // A patch counts as drifting "the same way" when its difference points within 90° of the mean one.
 constexpr double kDriftConsistency = 0.75;
+// CIEDE2000 against the plain L*a*b* distance: its lightness and chroma terms divide by weights of
+// at least 1, a* is stretched by at most 1.5, and the rotation term adds at most as much again as
+// the chroma and hue terms: sqrt(2) × 1.5 < 2.2.
+constexpr double kDe00PerDe76 = 2.2;
 
 colour::Spectrum meanSpectrum(const std::vector<Reading>& readings, const std::vector<int>& which) {
     colour::Spectrum mean{};
@@ -114,31 +118,41 @@ std::vector<Drift> FindDrift(const std::vector<std::vector<colour::Lab>>& patche
         return found;
     const int n = int(patches.front().size());
     for (int r = n == 2 ? 1 : 0; r < n; ++r) {
+        std::vector<colour::Lab> others;
+        others.reserve(patches.size());
         std::vector<std::array<double, 3>> apart;
         apart.reserve(patches.size());
-        double sumDe = 0;
         std::array<double, 3> sum{};
+        double sumDistance = 0;
         for (const std::vector<colour::Lab>& p : patches) {
-            colour::Lab others{};
+            colour::Lab mean{};
             for (int o = 0; o < n; ++o)
                 if (o != r) {
-                    others.L += p[size_t(o)].L / (n - 1);
-                    others.a += p[size_t(o)].a / (n - 1);
-                    others.b += p[size_t(o)].b / (n - 1);
+                    mean.L += p[size_t(o)].L / (n - 1);
+                    mean.a += p[size_t(o)].a / (n - 1);
+                    mean.b += p[size_t(o)].b / (n - 1);
                 }
             const colour::Lab& mine = p[size_t(r)];
-            sumDe += colour::DeltaE00(mine, others);
-            apart.push_back({mine.L - others.L, mine.a - others.a, mine.b - others.b});
+            others.push_back(mean);
+            apart.push_back({mine.L - mean.L, mine.a - mean.a, mine.b - mean.b});
             for (size_t k = 0; k < 3; ++k)
                 sum[k] += apart.back()[k];
+            sumDistance += distance(mine, mean);
         }
-        const double meanDe = sumDe / double(patches.size());
-        if (meanDe <= kDriftDe00)
-            continue;
         const size_t same = size_t(std::count_if(apart.begin(), apart.end(), [&sum](const std::array<double, 3>& v) {
             return v[0] * sum[0] + v[1] * sum[1] + v[2] * sum[2] > 0;
         }));
         if (double(same) < kDriftConsistency * double(patches.size()))
+            continue;
+        // CIEDE2000 is costly and never above kDe00PerDe76 times the plain distance: readings that
+        // part by less need no closer look.
+        if (kDe00PerDe76 * sumDistance / double(patches.size()) <= kDriftDe00)
+            continue;
+        double sumDe = 0;
+        for (size_t p = 0; p < patches.size(); ++p)
+            sumDe += colour::DeltaE00(patches[p][size_t(r)], others[p]);
+        const double meanDe = sumDe / double(patches.size());
+        if (meanDe <= kDriftDe00)
             continue;
         const size_t axis = size_t(std::max_element(sum.begin(), sum.end(),
                                                     [](double a, double b) { return std::abs(a) < std::abs(b); }) -

@@ -39,8 +39,7 @@ ExitCode AverageCommand::run(const QCommandLineParser& parsed, const QStringList
     std::vector<cgats::Document> docs;
     measure::Averaged averaged;
     try {
-        for (const QString& path : arguments)
-            docs.push_back(cgats::ReadDocumentFile(path));
+        docs = measure::ReadReadings(arguments);
         averaged = measure::Average(docs);
     } catch (const Error& e) {
         PrintErr(QStringLiteral("lumetra-cli: %1\n").arg(e.message()).toUtf8());

@@ -35,8 +35,7 @@ ExitCode ReplaceCommand::run(const QCommandLineParser& parsed, const QStringList
     measure::Replaced replaced;
     std::vector<cgats::Document> docs;
     try {
-        for (const QString& path : arguments)
-            docs.push_back(cgats::ReadDocumentFile(path));
+        docs = measure::ReadReadings(arguments);
         replaced = measure::Replace(docs[0], docs[1]);
     } catch (const Error& e) {
         PrintErr(QStringLiteral("lumetra-cli: %1\n").arg(e.message()).toUtf8());
