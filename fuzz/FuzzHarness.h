@@ -41,6 +41,9 @@ void CgatsReader(const std::uint8_t* data, std::size_t size);
 // An export converted into the road's pair: refused with a line, or accepted by the road's import
 // with every row.
 void ConvertExport(const std::uint8_t* data, std::size_t size);
+// Two or three readings (the input's parts) averaged, and the second put into the first as
+// re-measured patches: refused naming a row of a file, or the road's pair with every paired row.
+void AverageReadings(const std::uint8_t* data, std::size_t size);
 
 // The byte that separates the parts of a multi-part input (ASCII record separator).
 inline constexpr std::uint8_t kPartSeparator = 0x1E;

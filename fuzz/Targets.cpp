@@ -6,7 +6,7 @@ const std::vector<Target>& Targets() {
     static const std::vector<Target> targets = {
         {"lines", LoadLines}, {"tokenize", Tokenize},       {"scan", HeaderScan}, {"import", Import},
         {"swatch", Swatch},   {"smoothing", SmoothingRows}, {"spec", SpecRows},   {"road", Road},
-        {"cgats", CgatsReader}, {"convert", ConvertExport},
+        {"cgats", CgatsReader}, {"convert", ConvertExport}, {"average", AverageReadings},
     };
     return targets;
 }

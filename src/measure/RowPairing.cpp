@@ -50,7 +50,10 @@ Attempt byId(const RowKeys& base, const RowKeys& other, PairingScope scope) {
     Attempt a;
     a.pairing.by = PairedBy::SampleId;
     if (base.ids.empty() || other.ids.empty()) {
-        a.failure = QStringLiteral("%1 has no SAMPLE_ID column").arg(base.ids.empty() ? base.file : other.file);
+        const RowKeys& without = base.ids.empty() ? base : other;
+        a.failure = QStringLiteral("%1 line %2 has no SAMPLE_ID (the file has no such column)")
+                        .arg(without.file)
+                        .arg(without.lines.empty() ? 0 : without.lines.front());
         return a;
     }
     QHash<QString, int> rowOf;
@@ -113,11 +116,19 @@ Attempt byValues(const RowKeys& base, const RowKeys& other, PairingScope scope) 
     Attempt a;
     a.pairing.by = PairedBy::DeviceValues;
     if (base.device.isEmpty() || other.device.isEmpty()) {
-        a.failure = QStringLiteral("the files carry no CMYK or RGB to pair by");
+        const RowKeys& without = base.device.isEmpty() ? base : other;
+        a.failure = QStringLiteral("%1 line %2 has no CMYK or RGB values (the file has no such columns)")
+                        .arg(without.file)
+                        .arg(without.lines.empty() ? 0 : without.lines.front());
         return a;
     }
     if (base.device != other.device) {
-        a.failure = QStringLiteral("%1 carries %2, %3 carries %4").arg(base.file, base.device, other.file, other.device);
+        a.failure = QStringLiteral("%1 line %2 has %3 values, %4 line %5 %6")
+                        .arg(other.file)
+                        .arg(other.lines.empty() ? 0 : other.lines.front())
+                        .arg(other.device, base.file)
+                        .arg(base.lines.empty() ? 0 : base.lines.front())
+                        .arg(base.device);
         return a;
     }
     // Equal values pair in order of appearance: the k-th row of some values with the k-th.

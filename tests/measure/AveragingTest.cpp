@@ -136,7 +136,7 @@ TEST(Average, TableOfReadings) {
          {exportOf("a.txt", kChart, "M1", false), exportOf("b.txt", otherIds(), "M1", false)},
          {{}, {},
           "b.txt does not pair with a.txt: by SAMPLE_ID, b.txt line 7 (SAMPLE_ID \"11\") has no row of that ID in "
-          "a.txt; by device values, the files carry no CMYK or RGB to pair by"}},
+          "a.txt; by device values, a.txt line 7 has no CMYK or RGB values (the file has no such columns)"}},
         {"a drifted reading",
          {chart("a.txt", changed(kChart, [](int, double l) { return l * 0.97; })),
           chart("b.txt", changed(kChart, [](int, double l) { return l * 1.002; })), chart("c.txt")},
