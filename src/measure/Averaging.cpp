@@ -86,6 +86,17 @@ QString readingList(const std::vector<int>& readings) {
     return parts.join(u' ');
 }
 
+// A chart of thousands of patches can go wrong everywhere at once (a reading of another chart):
+// the first few say what happened, the report holds every one.
+QStringList listed(const QStringList& lines, const QString& what) {
+    constexpr qsizetype kListed = 20;
+    if (lines.size() <= kListed + 1)
+        return lines;
+    return lines.mid(0, kListed) + QStringList{QStringLiteral("and %1 more %2 (the report lists every patch)")
+                                                   .arg(lines.size() - kListed)
+                                                   .arg(what)};
+}
+
 } // namespace
 
 Averaged Average(const std::vector<cgats::Document>& documents, const MisreadJudge& judge) {
@@ -160,8 +171,8 @@ Averaged Average(const std::vector<cgats::Document>& documents, const MisreadJud
         readingLabs.push_back(std::move(patchLabs));
         out.patches.push_back(std::move(record));
     }
-    out.notes += patchNotes;
-    out.warnings += patchWarnings;
+    out.notes += listed(patchNotes, QStringLiteral("patches with a reading left out"));
+    out.warnings += listed(patchWarnings, QStringLiteral("flagged patches"));
     for (const Drift& d : FindDrift(readingLabs))
         out.warnings << DriftText(d);
 

@@ -265,3 +265,23 @@ TEST(Replace, RemeasuredPatchesReplaceTheirRows) {
 }
 
 } // namespace
+
+namespace {
+
+// A reading of another chart flags nearly every patch: the first twenty are named, then a count.
+TEST(Average, ManyFlaggedPatchesAreCounted) {
+    std::vector<Patch> chart, other;
+    static const char* const ids[] = {"1",  "2",  "3",  "4",  "5",  "6",  "7",  "8",  "9",  "10", "11", "12", "13",
+                                      "14", "15", "16", "17", "18", "19", "20", "21", "22", "23", "24", "25"};
+    for (int i = 0; i < 25; ++i) {
+        chart.push_back({ids[i], {i, 0, 0, 0}, 0.2 + 0.02 * i});
+        other.push_back({ids[i], {i, 0, 0, 0}, 0.7 - 0.02 * i});
+    }
+    const measure::Averaged a = measure::Average({exportOf("a.txt", chart), exportOf("b.txt", other)});
+    ASSERT_EQ(a.warnings.size(), 21);
+    EXPECT_EQ(a.warnings[0].left(43), QStringLiteral("patch 1: readings 1 and 2 differ by 27.39 Δ"));
+    EXPECT_EQ(a.warnings[20], QStringLiteral("and 3 more flagged patches (the report lists every patch)"));
+    EXPECT_EQ(a.patches.size(), 25u);
+}
+
+} // namespace
