@@ -32,13 +32,15 @@ void checkPair(const measure::RoadPair& pair, int rows) {
         for (int i = scan.begin_data + 1; i < scan.end_data; ++i)
             check(fieldsOf(lines->at(i)).size() == width, "a row as wide as the format", lines->at(i));
     }
-    check(pair.spectral.indexOf(QStringLiteral("BEGIN_DATA")) == pair.lab.indexOf(QStringLiteral("BEGIN_DATA")),
+    check(pair.spectral.indexOf(QStringLiteral("BEGIN_DATA")) ==
+              pair.lab.indexOf(QStringLiteral("BEGIN_DATA")),
           "the pair's data start on the same line");
 }
 
 // A refusal names a line of one of the files: "FILE:LINE: ..." or "... FILE line N ...".
 void checkRefusal(const Error& e, const std::vector<qsizetype>& lineCounts) {
-    static const QRegularExpression named(QStringLiteral("(?:^([abc])\\.txt:(\\d+):|([abc])\\.txt line (\\d+))"));
+    static const QRegularExpression named(
+        QStringLiteral("(?:^([abc])\\.txt:(\\d+):|([abc])\\.txt line (\\d+))"));
     const QRegularExpressionMatch m = named.match(e.message());
     check(m.hasMatch(), "a refusal names a row", e.message());
     const bool colon = !m.captured(1).isEmpty();
@@ -59,9 +61,11 @@ void AverageReadings(const std::uint8_t* data, std::size_t size) {
             break; // two readings
         lineCounts.push_back(texts[k].count('\n') + texts[k].count('\r') + 1);
         try {
-            docs.push_back(cgats::ReadDocument(texts[k], QStringLiteral("%1.txt").arg(QChar(char16_t(u'a' + k)))));
+            docs.push_back(
+                cgats::ReadDocument(texts[k], QStringLiteral("%1.txt").arg(QChar(char16_t(u'a' + k)))));
         } catch (const cgats::ReadError& e) {
-            check(e.line() >= 1 && e.line() <= lineCounts.back(), "a refusal names a line of the text", e.message());
+            check(e.line() >= 1 && e.line() <= lineCounts.back(), "a refusal names a line of the text",
+                  e.message());
             return;
         }
     }
@@ -73,7 +77,8 @@ void AverageReadings(const std::uint8_t* data, std::size_t size) {
         checkPair(a.pair, rows);
         check(a.patches.size() == size_t(rows), "a record a patch");
         for (const measure::PatchRecord& p : a.patches) {
-            check(p.combined.used.size() + p.combined.dropped.size() == size_t(p.readings), "each reading used or dropped");
+            check(p.combined.used.size() + p.combined.dropped.size() == size_t(p.readings),
+                  "each reading used or dropped");
             check(!p.combined.used.empty(), "a patch keeps a reading");
             check(std::isfinite(p.combined.spread) && p.combined.spread >= 0, "the spread is a distance");
         }

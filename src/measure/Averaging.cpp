@@ -19,8 +19,8 @@ QString de(double value) {
 
 // Readings of different conditions are different colours; one that declares none is taken as the
 // others', and said.
-ConditionFound sharedCondition(const std::vector<const cgats::Document*>& docs, const std::vector<ExportRows>& rows,
-                               QStringList& warnings) {
+ConditionFound sharedCondition(const std::vector<const cgats::Document*>& docs,
+                               const std::vector<ExportRows>& rows, QStringList& warnings) {
     int declared = -1;
     for (size_t k = 0; k < rows.size(); ++k) {
         const ConditionFound& c = rows[k].conversion.condition;
@@ -32,11 +32,12 @@ ConditionFound sharedCondition(const std::vector<const cgats::Document*>& docs, 
         }
         const ConditionFound& first = rows[size_t(declared)].conversion.condition;
         if (c.m != first.m)
-            throw cgats::ReadError(docs[k]->file, c.line,
-                                   QStringLiteral("measured under %1 (%2), %3 under %4 (%5): readings of different "
-                                                  "measurement conditions are not combined")
-                                       .arg(ConditionName(c.m), c.from, name(*docs[size_t(declared)]),
-                                            ConditionName(first.m), first.from));
+            throw cgats::ReadError(
+                docs[k]->file, c.line,
+                QStringLiteral("measured under %1 (%2), %3 under %4 (%5): readings of different "
+                               "measurement conditions are not combined")
+                    .arg(ConditionName(c.m), c.from, name(*docs[size_t(declared)]), ConditionName(first.m),
+                         first.from));
     }
     if (declared < 0)
         return {};
@@ -50,8 +51,7 @@ ConditionFound sharedCondition(const std::vector<const cgats::Document*>& docs, 
 
 // Each file on a thread of its own: reading is most of the work. A refusal is the first file's
 // in order, as one thread would find it.
-template <typename T, typename Read>
-std::vector<T> readEach(size_t count, const Read& read) {
+template <typename T, typename Read> std::vector<T> readEach(size_t count, const Read& read) {
     std::vector<std::future<T>> pending;
     pending.reserve(count);
     for (size_t k = 0; k < count; ++k)
@@ -73,10 +73,11 @@ void takeWarnings(const cgats::Document& doc, const ExportRows& rows, QStringLis
 }
 
 QString pairedText(PairedBy by, const RowKeys& keys) {
-    return by == PairedBy::SampleId ? QStringLiteral("paired by SAMPLE_ID")
-                                    : QStringLiteral("paired by %1 values (its SAMPLE_IDs name other patches: "
-                                                     "another layout)")
-                                          .arg(keys.device);
+    return by == PairedBy::SampleId
+               ? QStringLiteral("paired by SAMPLE_ID")
+               : QStringLiteral("paired by %1 values (its SAMPLE_IDs name other patches: "
+                                "another layout)")
+                     .arg(keys.device);
 }
 
 QString readingList(const std::vector<int>& readings) {
@@ -120,7 +121,9 @@ Averaged Average(const std::vector<cgats::Document>& documents, const MisreadJud
         rowIn[k].assign(first.lines.size(), -1);
         for (size_t r = 0; r < pairing.baseRow.size(); ++r)
             rowIn[k][size_t(pairing.baseRow[r])] = int(r);
-        out.notes << QStringLiteral("reading %1: %2, %3").arg(k + 1).arg(name(*docs[k]), pairedText(pairing.by, keys));
+        out.notes << QStringLiteral("reading %1: %2, %3")
+                         .arg(k + 1)
+                         .arg(name(*docs[k]), pairedText(pairing.by, keys));
     }
     for (size_t k = 0; k < docs.size(); ++k)
         takeWarnings(*docs[k], rows[k], out.warnings);
@@ -151,21 +154,24 @@ Averaged Average(const std::vector<cgats::Document>& documents, const MisreadJud
         PatchRecord record{int(i) + 1, int(docs.size()), CombineReadings(int(i), readings, judge)};
         const Combined& c = record.combined;
         if (c.flagged && c.judged)
-            patchWarnings << QStringLiteral("patch %1: readings 1 and 2 differ by %2 ΔE00: reading %3 kept, it fits "
-                                            "its neighbours")
+            patchWarnings << QStringLiteral(
+                                 "patch %1: readings 1 and 2 differ by %2 ΔE00: reading %3 kept, it fits "
+                                 "its neighbours")
                                  .arg(record.sampleId)
                                  .arg(de(c.spread))
                                  .arg(c.used.front() + 1);
         else if (c.flagged)
-            patchWarnings << QStringLiteral("patch %1: readings 1 and 2 differ by %2 ΔE00: averaged; measure it again")
+            patchWarnings << QStringLiteral(
+                                 "patch %1: readings 1 and 2 differ by %2 ΔE00: averaged; measure it again")
                                  .arg(record.sampleId)
                                  .arg(de(c.spread));
         else if (!c.dropped.empty())
-            patchNotes << QStringLiteral("patch %1: reading%2 %3 left out, further than the others allow from their "
-                                         "median (spread %4 ΔE00)")
+            patchNotes << QStringLiteral(
+                              "patch %1: reading%2 %3 left out, further than the others allow from their "
+                              "median (spread %4 ΔE00)")
                               .arg(record.sampleId)
-                              .arg(c.dropped.size() > 1 ? QStringLiteral("s") : QString(), readingList(c.dropped),
-                                   de(c.spread));
+                              .arg(c.dropped.size() > 1 ? QStringLiteral("s") : QString(),
+                                   readingList(c.dropped), de(c.spread));
         spectra.push_back(c.spectrum);
         labs.push_back(D50Lab(c.spectrum));
         readingLabs.push_back(std::move(patchLabs));
@@ -179,14 +185,15 @@ Averaged Average(const std::vector<cgats::Document>& documents, const MisreadJud
     QStringList names;
     for (const cgats::Document* d : docs)
         names << name(*d);
-    out.pair = RoadDocuments(*docs[0], condition, QStringLiteral("Averaged from ") + names.join(QStringLiteral(", ")),
-                             spectra, labs);
+    out.pair =
+        RoadDocuments(*docs[0], condition,
+                      QStringLiteral("Averaged from ") + names.join(QStringLiteral(", ")), spectra, labs);
     return out;
 }
 
 std::vector<cgats::Document> ReadReadings(const QStringList& paths) {
-    return readEach<cgats::Document>(size_t(paths.size()),
-                                     [&paths](size_t k) { return cgats::ReadDocumentFile(paths[qsizetype(k)]); });
+    return readEach<cgats::Document>(
+        size_t(paths.size()), [&paths](size_t k) { return cgats::ReadDocumentFile(paths[qsizetype(k)]); });
 }
 
 QString AverageSummary(const Averaged& averaged, const std::vector<cgats::Document>& docs) {
@@ -195,12 +202,13 @@ QString AverageSummary(const Averaged& averaged, const std::vector<cgats::Docume
         dropped += p.combined.dropped.empty() || p.combined.flagged ? 0 : 1;
         flagged += p.combined.flagged ? 1 : 0;
     }
-    QString text = QStringLiteral("%1 readings of %2 patches averaged, L*a*b* computed from the averaged spectra "
-                                  "(D50/2°); %3 with a reading left out, %4 flagged\n")
-                       .arg(docs.size())
-                       .arg(averaged.patches.size())
-                       .arg(dropped)
-                       .arg(flagged);
+    QString text =
+        QStringLiteral("%1 readings of %2 patches averaged, L*a*b* computed from the averaged spectra "
+                       "(D50/2°); %3 with a reading left out, %4 flagged\n")
+            .arg(docs.size())
+            .arg(averaged.patches.size())
+            .arg(dropped)
+            .arg(flagged);
     for (const QString& n : averaged.notes)
         text += n + u'\n';
     for (const QString& w : averaged.warnings)
@@ -213,7 +221,8 @@ QByteArray AverageReportCsv(const Averaged& averaged) {
     for (const PatchRecord& p : averaged.patches) {
         out += QByteArray::number(p.sampleId) + ',' + QByteArray::number(p.readings) + ',' +
                QByteArray::number(qsizetype(p.combined.used.size())) + ',' +
-               QByteArray::number(p.combined.spread, 'f', 2) + ',' + readingList(p.combined.dropped).toUtf8() + '\n';
+               QByteArray::number(p.combined.spread, 'f', 2) + ',' +
+               readingList(p.combined.dropped).toUtf8() + '\n';
     }
     return out;
 }
@@ -255,21 +264,23 @@ Replaced Replace(const cgats::Document& base, const cgats::Document& remeasured)
         spectra.push_back(s);
         labs.push_back(lab);
     }
-    out.pair = RoadDocuments(base, condition,
-                             QStringLiteral("%1 with patches re-measured in %2").arg(name(base), name(remeasured)),
-                             spectra, labs);
+    out.pair = RoadDocuments(
+        base, condition,
+        QStringLiteral("%1 with patches re-measured in %2").arg(name(base), name(remeasured)), spectra, labs);
     return out;
 }
 
-QString ReplaceSummary(const Replaced& replaced, const cgats::Document& base, const cgats::Document& remeasured) {
-    QString text = QStringLiteral("%1: %2 of %3 patches replaced from %4, %5; L*a*b* computed from the spectra "
-                                  "(D50/2°)\n")
-                       .arg(name(base))
-                       .arg(replaced.replaced.size())
-                       .arg(replaced.rows)
-                       .arg(name(remeasured),
-                            replaced.by == PairedBy::SampleId ? QStringLiteral("paired by SAMPLE_ID")
-                                                              : QStringLiteral("paired by device values"));
+QString ReplaceSummary(const Replaced& replaced, const cgats::Document& base,
+                       const cgats::Document& remeasured) {
+    QString text =
+        QStringLiteral("%1: %2 of %3 patches replaced from %4, %5; L*a*b* computed from the spectra "
+                       "(D50/2°)\n")
+            .arg(name(base))
+            .arg(replaced.replaced.size())
+            .arg(replaced.rows)
+            .arg(name(remeasured), replaced.by == PairedBy::SampleId
+                                       ? QStringLiteral("paired by SAMPLE_ID")
+                                       : QStringLiteral("paired by device values"));
     for (const ReplacedRow& r : replaced.replaced)
         text += QStringLiteral("patch %1: %2 ΔE00 from the old reading (%3 line %4)\n")
                     .arg(r.sampleId)

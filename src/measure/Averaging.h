@@ -47,9 +47,9 @@ QString AverageSummary(const Averaged& averaged, const std::vector<cgats::Docume
 QByteArray AverageReportCsv(const Averaged& averaged);
 
 struct ReplacedRow {
-    int sampleId = 0;    // in the written pair
-    int line = 0;        // of the re-measured row
-    double de00 = 0;     // between the old and the new reading
+    int sampleId = 0; // in the written pair
+    int line = 0;     // of the re-measured row
+    double de00 = 0;  // between the old and the new reading
 };
 
 struct Replaced {
@@ -63,6 +63,7 @@ struct Replaced {
 // base's rows, those the re-measurement pairs with taken from it. Throws as Average does.
 Replaced Replace(const cgats::Document& base, const cgats::Document& remeasured);
 
-QString ReplaceSummary(const Replaced& replaced, const cgats::Document& base, const cgats::Document& remeasured);
+QString ReplaceSummary(const Replaced& replaced, const cgats::Document& base,
+                       const cgats::Document& remeasured);
 
 } // namespace measure

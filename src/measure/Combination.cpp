@@ -139,9 +139,10 @@ std::vector<Drift> FindDrift(const std::vector<std::vector<colour::Lab>>& patche
                 sum[k] += apart.back()[k];
             sumDistance += distance(mine, mean);
         }
-        const size_t same = size_t(std::count_if(apart.begin(), apart.end(), [&sum](const std::array<double, 3>& v) {
-            return v[0] * sum[0] + v[1] * sum[1] + v[2] * sum[2] > 0;
-        }));
+        const size_t same =
+            size_t(std::count_if(apart.begin(), apart.end(), [&sum](const std::array<double, 3>& v) {
+                return v[0] * sum[0] + v[1] * sum[1] + v[2] * sum[2] > 0;
+            }));
         if (double(same) < kDriftConsistency * double(patches.size()))
             continue;
         // CIEDE2000 is costly and never above kDe00PerDe76 times the plain distance: readings that
@@ -154,11 +155,14 @@ std::vector<Drift> FindDrift(const std::vector<std::vector<colour::Lab>>& patche
         const double meanDe = sumDe / double(patches.size());
         if (meanDe <= kDriftDe00)
             continue;
-        const size_t axis = size_t(std::max_element(sum.begin(), sum.end(),
-                                                    [](double a, double b) { return std::abs(a) < std::abs(b); }) -
-                                   sum.begin());
-        static const char* const words[3][2] = {{"lighter", "darker"}, {"redder", "greener"}, {"yellower", "bluer"}};
-        found.push_back({r, n == 2 ? 0 : -1, meanDe, QString::fromLatin1(words[axis][sum[axis] > 0 ? 0 : 1])});
+        const size_t axis =
+            size_t(std::max_element(sum.begin(), sum.end(),
+                                    [](double a, double b) { return std::abs(a) < std::abs(b); }) -
+                   sum.begin());
+        static const char* const words[3][2] = {
+            {"lighter", "darker"}, {"redder", "greener"}, {"yellower", "bluer"}};
+        found.push_back(
+            {r, n == 2 ? 0 : -1, meanDe, QString::fromLatin1(words[axis][sum[axis] > 0 ? 0 : 1])});
     }
     return found;
 }
@@ -166,11 +170,13 @@ std::vector<Drift> FindDrift(const std::vector<std::vector<colour::Lab>>& patche
 QString DriftText(const Drift& drift) {
     // Wet ink reads darker than it dries to; a lighter or coloured shift points at the instrument
     // or the backing.
-    const QString cause = drift.direction == QLatin1String("darker") ? QStringLiteral("measured before the ink dried?")
-                          : drift.direction == QLatin1String("lighter")
-                              ? QStringLiteral("measured on another backing, or the others before the ink dried?")
-                              : QStringLiteral("measured with another instrument or on another backing?");
-    const QString than = drift.against >= 0 ? QStringLiteral(" than reading %1").arg(drift.against + 1) : QString();
+    const QString cause =
+        drift.direction == QLatin1String("darker") ? QStringLiteral("measured before the ink dried?")
+        : drift.direction == QLatin1String("lighter")
+            ? QStringLiteral("measured on another backing, or the others before the ink dried?")
+            : QStringLiteral("measured with another instrument or on another backing?");
+    const QString than =
+        drift.against >= 0 ? QStringLiteral(" than reading %1").arg(drift.against + 1) : QString();
     return QStringLiteral("reading %1 is %2%3 by %4 ΔE00 on average: %5")
         .arg(drift.reading + 1)
         .arg(drift.direction, than, QString::number(drift.meanDe00, 'f', 2), cause);

@@ -39,8 +39,9 @@ struct RoadPair {
     QStringList spectral;
     QStringList lab;
 };
-RoadPair RoadDocuments(const cgats::Document& first, const ConditionFound& condition, const QString& descriptor,
-                       const std::vector<colour::Spectrum>& spectra, const std::vector<colour::Lab>& lab);
+RoadPair RoadDocuments(const cgats::Document& first, const ConditionFound& condition,
+                       const QString& descriptor, const std::vector<colour::Spectrum>& spectra,
+                       const std::vector<colour::Lab>& lab);
 
 // L*a*b* under D50/2° of a reflectance spectrum, as convert computes it (no percent guess).
 colour::Lab D50Lab(const colour::Spectrum& reflectance);

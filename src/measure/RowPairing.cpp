@@ -51,9 +51,9 @@ Attempt byId(const RowKeys& base, const RowKeys& other, PairingScope scope) {
     a.pairing.by = PairedBy::SampleId;
     if (base.ids.empty() || other.ids.empty()) {
         const RowKeys& without = base.ids.empty() ? base : other;
-        a.failure = QStringLiteral("%1 line %2 has no SAMPLE_ID (the file has no such column)")
-                        .arg(without.file)
-                        .arg(without.lines.empty() ? 0 : without.lines.front());
+        a.failure =
+            QStringLiteral("%1 line %2 has no SAMPLE_ID (the file has no such column)")
+                .arg(without.file, QString::number(without.lines.empty() ? 0 : without.lines.front()));
         return a;
     }
     QHash<QString, int> rowOf;
@@ -64,10 +64,8 @@ Attempt byId(const RowKeys& base, const RowKeys& other, PairingScope scope) {
             rowOf.insert(base.ids[r], int(r));
         } else {
             a.failure = QStringLiteral("%1 line %2 repeats the %3 of line %4")
-                            .arg(base.file)
-                            .arg(base.lines[r])
-                            .arg(idText(base.ids[r]))
-                            .arg(base.lines[size_t(*it)]);
+                            .arg(base.file, QString::number(base.lines[r]), idText(base.ids[r]),
+                                 QString::number(base.lines[size_t(*it)]));
             return a;
         }
     }
@@ -77,24 +75,23 @@ Attempt byId(const RowKeys& base, const RowKeys& other, PairingScope scope) {
     for (size_t r = 0; r < other.ids.size(); ++r) {
         const auto it = rowOf.constFind(other.ids[r]);
         if (it == rowOf.constEnd()) {
-            a.failure = QStringLiteral("%1 line %2 (%3) has no row of that ID in %4")
-                            .arg(other.file)
-                            .arg(other.lines[r])
-                            .arg(idText(other.ids[r]), base.file);
+            a.failure =
+                QStringLiteral("%1 line %2 (%3) has no row of that ID in %4")
+                    .arg(other.file, QString::number(other.lines[r]), idText(other.ids[r]), base.file);
             return a;
         }
         const size_t b = size_t(*it);
         if (taken[b]) {
-            a.failure = QStringLiteral("%1 line %2 repeats %3").arg(other.file).arg(other.lines[r]).arg(idText(other.ids[r]));
+            a.failure = QStringLiteral("%1 line %2 repeats %3")
+                            .arg(other.file, QString::number(other.lines[r]), idText(other.ids[r]));
             return a;
         }
-        if (compareValues && !(base.values[b] && other.values[r] && sameValues(*base.values[b], *other.values[r]))) {
+        if (compareValues &&
+            !(base.values[b] && other.values[r] && sameValues(*base.values[b], *other.values[r]))) {
             a.failure = QStringLiteral("%1 line %2 (%3) holds %4 %5, %6 line %7 holds %8")
-                            .arg(other.file)
-                            .arg(other.lines[r])
-                            .arg(idText(other.ids[r]), other.device, valuesText(other.values[r]), base.file)
-                            .arg(base.lines[b])
-                            .arg(valuesText(base.values[b]));
+                            .arg(other.file, QString::number(other.lines[r]), idText(other.ids[r]),
+                                 other.device, valuesText(other.values[r]), base.file,
+                                 QString::number(base.lines[b]), valuesText(base.values[b]));
             return a;
         }
         taken[b] = 1;
@@ -103,10 +100,9 @@ Attempt byId(const RowKeys& base, const RowKeys& other, PairingScope scope) {
     if (scope == PairingScope::Whole)
         for (size_t b = 0; b < taken.size(); ++b)
             if (!taken[b]) {
-                a.failure = QStringLiteral("%1 line %2 (%3) has no row of that ID in %4")
-                                .arg(base.file)
-                                .arg(base.lines[b])
-                                .arg(idText(base.ids[b]), other.file);
+                a.failure =
+                    QStringLiteral("%1 line %2 (%3) has no row of that ID in %4")
+                        .arg(base.file, QString::number(base.lines[b]), idText(base.ids[b]), other.file);
                 return a;
             }
     return a;
@@ -117,18 +113,16 @@ Attempt byValues(const RowKeys& base, const RowKeys& other, PairingScope scope) 
     a.pairing.by = PairedBy::DeviceValues;
     if (base.device.isEmpty() || other.device.isEmpty()) {
         const RowKeys& without = base.device.isEmpty() ? base : other;
-        a.failure = QStringLiteral("%1 line %2 has no CMYK or RGB values (the file has no such columns)")
-                        .arg(without.file)
-                        .arg(without.lines.empty() ? 0 : without.lines.front());
+        a.failure =
+            QStringLiteral("%1 line %2 has no CMYK or RGB values (the file has no such columns)")
+                .arg(without.file, QString::number(without.lines.empty() ? 0 : without.lines.front()));
         return a;
     }
     if (base.device != other.device) {
-        a.failure = QStringLiteral("%1 line %2 has %3 values, %4 line %5 %6")
-                        .arg(other.file)
-                        .arg(other.lines.empty() ? 0 : other.lines.front())
-                        .arg(other.device, base.file)
-                        .arg(base.lines.empty() ? 0 : base.lines.front())
-                        .arg(base.device);
+        a.failure =
+            QStringLiteral("%1 line %2 has %3 values, %4 line %5 %6")
+                .arg(other.file, QString::number(other.lines.empty() ? 0 : other.lines.front()), other.device,
+                     base.file, QString::number(base.lines.empty() ? 0 : base.lines.front()), base.device);
         return a;
     }
     // Equal values pair in order of appearance: the k-th row of some values with the k-th.
@@ -146,9 +140,8 @@ Attempt byValues(const RowKeys& base, const RowKeys& other, PairingScope scope) 
         std::deque<int>* rows = other.values[r] ? find(*other.values[r]) : nullptr;
         if (!rows || rows->empty()) {
             a.failure = QStringLiteral("%1 line %2 (%3 %4) has no row of those values left in %5")
-                            .arg(other.file)
-                            .arg(other.lines[r])
-                            .arg(other.device, valuesText(other.values[r]), base.file);
+                            .arg(other.file, QString::number(other.lines[r]), other.device,
+                                 valuesText(other.values[r]), base.file);
             return a;
         }
         const int b = rows->front();
@@ -160,9 +153,8 @@ Attempt byValues(const RowKeys& base, const RowKeys& other, PairingScope scope) 
         for (size_t b = 0; b < taken.size(); ++b)
             if (!taken[b]) {
                 a.failure = QStringLiteral("%1 line %2 (%3 %4) has no row of those values left in %5")
-                                .arg(base.file)
-                                .arg(base.lines[b])
-                                .arg(base.device, valuesText(base.values[b]), other.file);
+                                .arg(base.file, QString::number(base.lines[b]), base.device,
+                                     valuesText(base.values[b]), other.file);
                 return a;
             }
     return a;
@@ -198,7 +190,8 @@ RowKeys KeysOf(const cgats::Document& doc, const Columns& columns) {
             for (int c : deviceColumns)
                 if (const std::optional<double> x = doc.number(r, c))
                     v.push_back(*x);
-            keys.values.push_back(v.size() == deviceColumns.size() ? std::optional(std::move(v)) : std::nullopt);
+            keys.values.push_back(v.size() == deviceColumns.size() ? std::optional(std::move(v))
+                                                                   : std::nullopt);
         }
     }
     return keys;

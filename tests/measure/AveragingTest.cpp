@@ -2,9 +2,9 @@
 // misread, an outlier among three, another layout, mixed conditions, other IDs, a drifted reading)
 // with each one's exact result and report; the misread check's seam; the pairing's refusals.
 
+#include "measure/Averaging.h"
 #include "cgats/CgatsDocument.h"
 #include "doc/Error.h"
-#include "measure/Averaging.h"
 #include "measure/Combination.h"
 #include "measure/Conversion.h"
 #include "measure/RowPairing.h"
@@ -24,8 +24,10 @@ struct Patch {
 };
 
 // Paper, cyan, magenta, a mid grey.
-const std::vector<Patch> kChart = {
-    {"1", {0, 0, 0, 0}, 0.80}, {"2", {100, 0, 0, 0}, 0.50}, {"3", {0, 100, 0, 0}, 0.30}, {"4", {0, 0, 0, 50}, 0.18}};
+const std::vector<Patch> kChart = {{"1", {0, 0, 0, 0}, 0.80},
+                                   {"2", {100, 0, 0, 0}, 0.50},
+                                   {"3", {0, 100, 0, 0}, 0.30},
+                                   {"4", {0, 0, 0, 50}, 0.18}};
 
 // An export with SAMPLE_ID, CMYK (when cmyk) and SPECTRAL_NM380...730 in percent.
 cgats::Document exportOf(const QString& file, const std::vector<Patch>& patches, const char* condition = "M1",
@@ -53,7 +55,8 @@ cgats::Document exportOf(const QString& file, const std::vector<Patch>& patches,
 }
 
 // The chart with some patches' levels scaled.
-std::vector<Patch> changed(std::vector<Patch> patches, const std::function<double(int row, double level)>& level) {
+std::vector<Patch> changed(std::vector<Patch> patches,
+                           const std::function<double(int row, double level)>& level) {
     for (size_t i = 0; i < patches.size(); ++i)
         patches[i].level = level(int(i), patches[i].level);
     return patches;
@@ -69,7 +72,9 @@ std::vector<Patch> reversedLayout() {
 
 // The chart's patches under other IDs, the last with another CMYK.
 std::vector<Patch> otherIds() {
-    return {{"11", {0, 0, 0, 0}, 0.80}, {"12", {100, 0, 0, 0}, 0.50}, {"13", {0, 100, 0, 0}, 0.30},
+    return {{"11", {0, 0, 0, 0}, 0.80},
+            {"12", {100, 0, 0, 0}, 0.50},
+            {"13", {0, 100, 0, 0}, 0.30},
             {"14", {0, 0, 0, 60}, 0.18}};
 }
 
@@ -92,7 +97,9 @@ Outcome average(const std::vector<cgats::Document>& docs, const measure::Misread
 }
 
 TEST(Average, TableOfReadings) {
-    const auto chart = [](const char* file, const std::vector<Patch>& p = kChart) { return exportOf(file, p); };
+    const auto chart = [](const char* file, const std::vector<Patch>& p = kChart) {
+        return exportOf(file, p);
+    };
     const struct {
         const char* name;
         std::vector<cgats::Document> docs;
@@ -100,13 +107,15 @@ TEST(Average, TableOfReadings) {
     } cases[] = {
         {"two agreeing",
          {chart("a.txt"), chart("b.txt", changed(kChart, [](int, double l) { return l * 1.004; }))},
-         {"2 readings of 4 patches averaged, L*a*b* computed from the averaged spectra (D50/2°); 0 with a reading "
+         {"2 readings of 4 patches averaged, L*a*b* computed from the averaged spectra (D50/2°); 0 with a "
+          "reading "
           "left out, 0 flagged\nreading 1: a.txt\nreading 2: b.txt, paired by SAMPLE_ID\n",
           "sample_id,readings,used,spread_dE00,dropped\n1,2,2,0.09,\n2,2,2,0.09,\n3,2,2,0.09,\n4,2,2,0.09,\n",
           {}}},
         {"two, one misread",
          {chart("a.txt"), chart("b.txt", changed(kChart, [](int r, double l) { return r == 2 ? 0.36 : l; }))},
-         {"2 readings of 4 patches averaged, L*a*b* computed from the averaged spectra (D50/2°); 0 with a reading "
+         {"2 readings of 4 patches averaged, L*a*b* computed from the averaged spectra (D50/2°); 0 with a "
+          "reading "
           "left out, 1 flagged\nreading 1: a.txt\nreading 2: b.txt, paired by SAMPLE_ID\n"
           "warning: patch 3: readings 1 and 2 differ by 4.05 ΔE00: averaged; measure it again\n",
           "sample_id,readings,used,spread_dE00,dropped\n1,2,2,0.00,\n2,2,2,0.00,\n3,2,2,4.05,\n4,2,2,0.00,\n",
@@ -114,35 +123,48 @@ TEST(Average, TableOfReadings) {
         {"three, one an outlier",
          {chart("a.txt"), chart("b.txt", changed(kChart, [](int, double l) { return l * 1.002; })),
           chart("c.txt", changed(kChart, [](int r, double l) { return r == 1 ? 0.58 : l; }))},
-         {"3 readings of 4 patches averaged, L*a*b* computed from the averaged spectra (D50/2°); 1 with a reading "
-          "left out, 0 flagged\nreading 1: a.txt\nreading 2: b.txt, paired by SAMPLE_ID\nreading 3: c.txt, paired "
-          "by SAMPLE_ID\npatch 2: reading 3 left out, further than the others allow from their median (spread 3.24 "
+         {"3 readings of 4 patches averaged, L*a*b* computed from the averaged spectra (D50/2°); 1 with a "
+          "reading "
+          "left out, 0 flagged\nreading 1: a.txt\nreading 2: b.txt, paired by SAMPLE_ID\nreading 3: c.txt, "
+          "paired "
+          "by SAMPLE_ID\npatch 2: reading 3 left out, further than the others allow from their median "
+          "(spread 3.24 "
           "ΔE00)\n",
-          "sample_id,readings,used,spread_dE00,dropped\n1,3,3,0.04,\n2,3,2,3.24,3\n3,3,3,0.04,\n4,3,3,0.04,\n",
+          "sample_id,readings,used,spread_dE00,dropped\n1,3,3,0.04,\n2,3,2,3.24,3\n3,3,3,0.04,\n4,3,3,0.04,"
+          "\n",
           {}}},
         {"another layout, paired by CMYK",
          {chart("a.txt"), chart("reversed.txt", reversedLayout())},
-         {"2 readings of 4 patches averaged, L*a*b* computed from the averaged spectra (D50/2°); 0 with a reading "
-          "left out, 0 flagged\nreading 1: a.txt\nreading 2: reversed.txt, paired by CMYK values (its SAMPLE_IDs "
+         {"2 readings of 4 patches averaged, L*a*b* computed from the averaged spectra (D50/2°); 0 with a "
+          "reading "
+          "left out, 0 flagged\nreading 1: a.txt\nreading 2: reversed.txt, paired by CMYK values (its "
+          "SAMPLE_IDs "
           "name other patches: another layout)\n",
           "sample_id,readings,used,spread_dE00,dropped\n1,2,2,0.00,\n2,2,2,0.00,\n3,2,2,0.00,\n4,2,2,0.00,\n",
           {}}},
         {"conditions mixed",
          {chart("a.txt"), exportOf("m2.txt", kChart, "M2")},
-         {{}, {},
-          "m2.txt:2: measured under M2 (MEASUREMENT_CONDITION (line 2)), a.txt under M1 (MEASUREMENT_CONDITION (line "
+         {{},
+          {},
+          "m2.txt:2: measured under M2 (MEASUREMENT_CONDITION (line 2)), a.txt under M1 "
+          "(MEASUREMENT_CONDITION (line "
           "2)): readings of different measurement conditions are not combined"}},
         {"IDs differing, no device values",
          {exportOf("a.txt", kChart, "M1", false), exportOf("b.txt", otherIds(), "M1", false)},
-         {{}, {},
-          "b.txt does not pair with a.txt: by SAMPLE_ID, b.txt line 7 (SAMPLE_ID \"11\") has no row of that ID in "
+         {{},
+          {},
+          "b.txt does not pair with a.txt: by SAMPLE_ID, b.txt line 7 (SAMPLE_ID \"11\") has no row of that "
+          "ID in "
           "a.txt; by device values, a.txt line 7 has no CMYK or RGB values (the file has no such columns)"}},
         {"a drifted reading",
          {chart("a.txt", changed(kChart, [](int, double l) { return l * 0.97; })),
           chart("b.txt", changed(kChart, [](int, double l) { return l * 1.002; })), chart("c.txt")},
-         {"3 readings of 4 patches averaged, L*a*b* computed from the averaged spectra (D50/2°); 0 with a reading "
-          "left out, 0 flagged\nreading 1: a.txt\nreading 2: b.txt, paired by SAMPLE_ID\nreading 3: c.txt, paired "
-          "by SAMPLE_ID\nwarning: reading 1 is darker by 0.69 ΔE00 on average: measured before the ink dried?\n",
+         {"3 readings of 4 patches averaged, L*a*b* computed from the averaged spectra (D50/2°); 0 with a "
+          "reading "
+          "left out, 0 flagged\nreading 1: a.txt\nreading 2: b.txt, paired by SAMPLE_ID\nreading 3: c.txt, "
+          "paired "
+          "by SAMPLE_ID\nwarning: reading 1 is darker by 0.69 ΔE00 on average: measured before the ink "
+          "dried?\n",
           "sample_id,readings,used,spread_dE00,dropped\n1,3,3,0.67,\n2,3,3,0.67,\n3,3,3,0.68,\n4,3,3,0.66,\n",
           {}}},
     };
@@ -163,10 +185,12 @@ TEST(Average, ReadingsThatDoNotPairAreRefused) {
         QString refusal;
     } cases[] = {
         {"other IDs, one CMYK differs", exportOf("b.txt", otherIds()),
-         "b.txt does not pair with a.txt: by SAMPLE_ID, b.txt line 7 (SAMPLE_ID \"11\") has no row of that ID in "
+         "b.txt does not pair with a.txt: by SAMPLE_ID, b.txt line 7 (SAMPLE_ID \"11\") has no row of that "
+         "ID in "
          "a.txt; by device values, b.txt line 10 (CMYK 0 0 0 60) has no row of those values left in a.txt"},
         {"a row short", exportOf("b.txt", {kChart.begin(), kChart.end() - 1}),
-         "b.txt does not pair with a.txt: by SAMPLE_ID, a.txt line 10 (SAMPLE_ID \"4\") has no row of that ID in "
+         "b.txt does not pair with a.txt: by SAMPLE_ID, a.txt line 10 (SAMPLE_ID \"4\") has no row of that "
+         "ID in "
          "b.txt; by device values, a.txt line 10 (CMYK 0 0 0 50) has no row of those values left in b.txt"},
     };
     for (const auto& c : cases) {
@@ -195,7 +219,8 @@ TEST(Average, WritesWhatConvertWrites) {
 // without a choice the pair is averaged and flagged.
 TEST(Average, MisreadJudgeChoosesTheReadingThatFits) {
     const std::vector<cgats::Document> docs{
-        exportOf("a.txt", kChart), exportOf("b.txt", changed(kChart, [](int r, double l) { return r == 2 ? 0.36 : l; }))};
+        exportOf("a.txt", kChart),
+        exportOf("b.txt", changed(kChart, [](int r, double l) { return r == 2 ? 0.36 : l; }))};
     std::vector<int> asked;
     const auto judge = [&asked](std::optional<int> answer) {
         return [&asked, answer](int patch, const std::vector<measure::Reading>& readings) {
@@ -248,11 +273,15 @@ TEST(Replace, RemeasuredPatchesReplaceTheirRows) {
         QString summary;
     } cases[] = {
         {"by SAMPLE_ID", exportOf("again.txt", {{"3", {0, 100, 0, 0}, 0.32}}),
-         "base.txt: 1 of 4 patches replaced from again.txt, paired by SAMPLE_ID; L*a*b* computed from the spectra "
+         "base.txt: 1 of 4 patches replaced from again.txt, paired by SAMPLE_ID; L*a*b* computed from the "
+         "spectra "
          "(D50/2°)\npatch 3: 1.44 ΔE00 from the old reading (again.txt line 7)\n"},
-        {"by CMYK, another strip's IDs", exportOf("strip.txt", {{"1", {0, 0, 0, 50}, 0.2}, {"2", {100, 0, 0, 0}, 0.5}}),
-         "base.txt: 2 of 4 patches replaced from strip.txt, paired by device values; L*a*b* computed from the "
-         "spectra (D50/2°)\npatch 2: 0.00 ΔE00 from the old reading (strip.txt line 8)\npatch 4: 2.34 ΔE00 from the "
+        {"by CMYK, another strip's IDs",
+         exportOf("strip.txt", {{"1", {0, 0, 0, 50}, 0.2}, {"2", {100, 0, 0, 0}, 0.5}}),
+         "base.txt: 2 of 4 patches replaced from strip.txt, paired by device values; L*a*b* computed from "
+         "the "
+         "spectra (D50/2°)\npatch 2: 0.00 ΔE00 from the old reading (strip.txt line 8)\npatch 4: 2.34 ΔE00 "
+         "from the "
          "old reading (strip.txt line 7)\n"},
     };
     for (const auto& c : cases) {
@@ -271,8 +300,9 @@ namespace {
 // A reading of another chart flags nearly every patch: the first twenty are named, then a count.
 TEST(Average, ManyFlaggedPatchesAreCounted) {
     std::vector<Patch> chart, other;
-    static const char* const ids[] = {"1",  "2",  "3",  "4",  "5",  "6",  "7",  "8",  "9",  "10", "11", "12", "13",
-                                      "14", "15", "16", "17", "18", "19", "20", "21", "22", "23", "24", "25"};
+    static const char* const ids[] = {"1",  "2",  "3",  "4",  "5",  "6",  "7",  "8",  "9",
+                                      "10", "11", "12", "13", "14", "15", "16", "17", "18",
+                                      "19", "20", "21", "22", "23", "24", "25"};
     for (int i = 0; i < 25; ++i) {
         chart.push_back({ids[i], {i, 0, 0, 0}, 0.2 + 0.02 * i});
         other.push_back({ids[i], {i, 0, 0, 0}, 0.7 - 0.02 * i});

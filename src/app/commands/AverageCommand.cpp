@@ -10,7 +10,8 @@
 namespace cli {
 
 AverageCommand::AverageCommand()
-    : Command(QStringLiteral("average"), QStringLiteral("combine repeated readings of a chart into the road's pair"),
+    : Command(QStringLiteral("average"),
+              QStringLiteral("combine repeated readings of a chart into the road's pair"),
               {QStringLiteral("average IN1 IN2 [IN3 ...] --spectral-out FILE --lab-out FILE")},
               QStringLiteral("Reads two or more readings of one chart (the road's spectral files or any\n"
                              "export convert reads) and writes their combination as the road's spectral\n"
@@ -22,9 +23,11 @@ AverageCommand::AverageCommand()
                              "warnings, 1 not written, 2 usage.")),
       m_spectralOut(QStringLiteral("spectral-out"), QStringLiteral("Where to write the spectral file."),
                     QStringLiteral("file")),
-      m_labOut(QStringLiteral("lab-out"), QStringLiteral("Where to write the L*a*b* file."), QStringLiteral("file")),
+      m_labOut(QStringLiteral("lab-out"), QStringLiteral("Where to write the L*a*b* file."),
+               QStringLiteral("file")),
       m_report(QStringLiteral("report"),
-               QStringLiteral("Also write one record per patch: sample_id, readings,\nused, spread_dE00, dropped."),
+               QStringLiteral(
+                   "Also write one record per patch: sample_id, readings,\nused, spread_dE00, dropped."),
                QStringLiteral("file.csv")) {
     addOptions({m_spectralOut, m_labOut, m_report});
     addArgument(QStringLiteral("IN"), QStringLiteral("A reading of the chart; two or more."));

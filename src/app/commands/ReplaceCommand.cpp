@@ -20,7 +20,8 @@ ReplaceCommand::ReplaceCommand()
                              "with warnings, 1 not written, 2 usage.")),
       m_spectralOut(QStringLiteral("spectral-out"), QStringLiteral("Where to write the spectral file."),
                     QStringLiteral("file")),
-      m_labOut(QStringLiteral("lab-out"), QStringLiteral("Where to write the L*a*b* file."), QStringLiteral("file")) {
+      m_labOut(QStringLiteral("lab-out"), QStringLiteral("Where to write the L*a*b* file."),
+               QStringLiteral("file")) {
     addOptions({m_spectralOut, m_labOut});
     addArgument(QStringLiteral("BASE"), QStringLiteral("The reading of the whole chart."));
     addArgument(QStringLiteral("REMEASURED"), QStringLiteral("The patches measured again."));
