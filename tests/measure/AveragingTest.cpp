@@ -149,6 +149,13 @@ TEST(Average, TableOfReadings) {
           "m2.txt:2: measured under M2 (MEASUREMENT_CONDITION (line 2)), a.txt under M1 "
           "(MEASUREMENT_CONDITION (line "
           "2)): readings of different measurement conditions are not combined"}},
+        {"one declares no condition",
+         {chart("a.txt"), exportOf("b.txt", kChart, "")},
+         {"2 readings of 4 patches averaged, L*a*b* computed from the averaged spectra (D50/2°); 0 with a reading "
+          "left out, 0 flagged\nreading 1: a.txt\nreading 2: b.txt, paired by SAMPLE_ID\nwarning: b.txt declares no "
+          "measurement condition: taken as M1, as a.txt declares\n",
+          "sample_id,readings,used,spread_dE00,dropped\n1,2,2,0.00,\n2,2,2,0.00,\n3,2,2,0.00,\n4,2,2,0.00,\n",
+          {}}},
         {"IDs differing, no device values",
          {exportOf("a.txt", kChart, "M1", false), exportOf("b.txt", otherIds(), "M1", false)},
          {{},
