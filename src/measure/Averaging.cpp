@@ -179,6 +179,19 @@ Averaged Average(const std::vector<cgats::Document>& documents, const MisreadJud
     }
     out.notes += listed(patchNotes, QStringLiteral("patches with a reading left out"));
     out.warnings += listed(patchWarnings, QStringLiteral("flagged patches"));
+    // A reading left out of many patches is no misread: it is another chart, or paired wrongly.
+    std::vector<int> leftOut(docs.size(), 0);
+    for (const PatchRecord& p : out.patches)
+        if (!p.combined.flagged)
+            for (int r : p.combined.dropped)
+                ++leftOut[size_t(r)];
+    for (size_t k = 0; k < docs.size(); ++k)
+        if (n > 0 && leftOut[k] * 4 > int(n))
+            out.warnings << QStringLiteral(
+                                "reading %1 (%2) is left out of %3 of %4 patches: is it a reading of "
+                                "this chart, and are its rows paired right?")
+                                .arg(QString::number(k + 1), name(*docs[k]), QString::number(leftOut[k]),
+                                     QString::number(n));
     for (const Drift& d : FindDrift(readingLabs))
         out.warnings << DriftText(d);
 

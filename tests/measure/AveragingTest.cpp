@@ -151,8 +151,10 @@ TEST(Average, TableOfReadings) {
           "2)): readings of different measurement conditions are not combined"}},
         {"one declares no condition",
          {chart("a.txt"), exportOf("b.txt", kChart, "")},
-         {"2 readings of 4 patches averaged, L*a*b* computed from the averaged spectra (D50/2°); 0 with a reading "
-          "left out, 0 flagged\nreading 1: a.txt\nreading 2: b.txt, paired by SAMPLE_ID\nwarning: b.txt declares no "
+         {"2 readings of 4 patches averaged, L*a*b* computed from the averaged spectra (D50/2°); 0 with a "
+          "reading "
+          "left out, 0 flagged\nreading 1: a.txt\nreading 2: b.txt, paired by SAMPLE_ID\nwarning: b.txt "
+          "declares no "
           "measurement condition: taken as M1, as a.txt declares\n",
           "sample_id,readings,used,spread_dE00,dropped\n1,2,2,0.00,\n2,2,2,0.00,\n3,2,2,0.00,\n4,2,2,0.00,\n",
           {}}},
@@ -319,6 +321,22 @@ TEST(Average, ManyFlaggedPatchesAreCounted) {
     EXPECT_EQ(a.warnings[0].left(43), QStringLiteral("patch 1: readings 1 and 2 differ by 27.39 Δ"));
     EXPECT_EQ(a.warnings[20], QStringLiteral("and 3 more flagged patches (the report lists every patch)"));
     EXPECT_EQ(a.patches.size(), 25u);
+}
+
+} // namespace
+
+namespace {
+
+// A third reading of another chart is left out nearly everywhere: that is said, not taken as
+// misreads.
+TEST(Average, AReadingLeftOutOfMostPatchesIsNamed) {
+    const std::vector<cgats::Document> docs{
+        exportOf("a.txt", kChart), exportOf("b.txt", kChart),
+        exportOf("c.txt", changed(kChart, [](int r, double l) { return r == 0 ? l : 0.9 - l; }))};
+    const measure::Averaged a = measure::Average(docs);
+    EXPECT_EQ(a.warnings,
+              QStringList{QStringLiteral("reading 3 (c.txt) is left out of 3 of 4 patches: is it a reading "
+                                         "of this chart, and are its rows paired right?")});
 }
 
 } // namespace
