@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
+#include <optional>
 #include <vector>
 
 // Repeated readings of one chart combined into the road's pair, and re-measured patches put into
@@ -28,6 +30,9 @@ struct Averaged {
     std::vector<PatchRecord> patches;
     QStringList notes;    // said, no cause for concern
     QStringList warnings; // flagged pairs, drift, what reading the files found worth saying
+    // The first file's own C M Y K (percent) of each written patch; empty when it has none, none for
+    // a patch whose values are not numbers.
+    std::vector<std::optional<std::array<double, 4>>> cmyk;
 };
 
 // docs holds two or more. Throws cgats::ReadError for a file that cannot be read, measurement

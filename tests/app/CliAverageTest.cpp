@@ -108,6 +108,43 @@ TEST(CliAverage, RoadSpectralFilesAverage) {
     EXPECT_EQ(check.exitCode, 0) << check.out.toStdString();
 }
 
+// Of two readings that part, the misread check tells which fits the chart when it knows each
+// patch's CMYK (here from the swatch, since the road's files carry none): that reading is kept as
+// it is, whichever file holds the misread; without the CMYK the two are averaged and flagged.
+TEST(CliAverage, MisreadCheckChoosesBetweenTwoReadings) {
+    Files f;
+    QFile sample(kSpectral);
+    ASSERT_TRUE(sample.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = sample.readAll().split('\n');
+    const qsizetype begin = lines.indexOf("BEGIN_DATA\r");
+    ASSERT_GT(begin, 0);
+    // Patch 121 read as patch 901 was: a misread that agrees with its own spectrum.
+    QList<QByteArray> misread = lines;
+    const QByteArray& other = lines[begin + 901];
+    misread[begin + 121] = "121" + other.mid(other.indexOf(' '));
+    const QString bad = f.write(QStringLiteral("misread.txt"), misread.join('\n'));
+    const QByteArray goodRow = lines[begin + 121].mid(lines[begin + 121].indexOf(' '));
+
+    for (const bool misreadFirst : {false, true}) {
+        SCOPED_TRACE(misreadFirst ? "misread in reading 1" : "misread in reading 2");
+        const QStringList inputs = misreadFirst ? QStringList{bad, kSpectral} : QStringList{kSpectral, bad};
+        const CliRun judged = f.run(QStringList{QStringLiteral("average")} + inputs +
+                                    QStringList{QStringLiteral("--swatch-dir"), QStringLiteral(LUMETRA_SOURCE_DIR)});
+        EXPECT_EQ(judged.exitCode, 4) << judged.err.toStdString();
+        const QString kept = misreadFirst ? QStringLiteral("2") : QStringLiteral("1");
+        EXPECT_TRUE(judged.out.contains(QStringLiteral(": reading %1 kept, it fits its neighbours\n").arg(kept)))
+            << judged.out.toStdString();
+        // The kept reading's values, exactly as the sample holds them.
+        const QList<QByteArray> written = f.read(QStringLiteral("s.txt")).split('\n');
+        const qsizetype writtenBegin = written.indexOf("BEGIN_DATA\r");
+        ASSERT_GT(writtenBegin, 0);
+        EXPECT_EQ(written[writtenBegin + 121].trimmed(), ("121" + goodRow).trimmed());
+    }
+    const CliRun unjudged = f.run({QStringLiteral("average"), kSpectral, bad});
+    EXPECT_EQ(unjudged.exitCode, 4);
+    EXPECT_TRUE(unjudged.out.contains(QStringLiteral("ΔE00: averaged; measure it again\n"))) << unjudged.out.toStdString();
+}
+
 TEST(CliAverage, RefusalsWriteNothing) {
     const struct {
         const char* name;

@@ -3,11 +3,42 @@
 #include "app/commands/Console.h"
 #include "builders/SaveDocument.h"
 #include "cgats/CgatsDocument.h"
+#include "builders/Swatch.h"
+#include "doc/LineList.h"
 #include "measure/Averaging.h"
+#include "measure/ExportRows.h"
+#include "preflight/ReadingJudge.h"
+
+#include <QDir>
+#include <QRegularExpression>
 
 #include <QCommandLineParser>
 
 namespace cli {
+
+namespace {
+
+// C M Y K in percent of each swatch patch line (0–255), none for a line that is not four numbers.
+std::vector<std::optional<std::array<double, 4>>> swatchCmyk(const LineList& patches) {
+    static const QRegularExpression blanks(QStringLiteral("[ \\t]+"));
+    std::vector<std::optional<std::array<double, 4>>> out;
+    for (int i = 0; i < patches.Count(); ++i) {
+        const QStringList fields = patches.Get(i).trimmed().split(blanks, Qt::SkipEmptyParts);
+        std::array<double, 4> v{};
+        bool read = fields.size() >= 4;
+        for (int k = 0; k < 4 && read; ++k)
+            v[size_t(k)] = fields.at(k).toDouble(&read) / 255.0 * 100.0;
+        out.push_back(read ? std::optional(v) : std::nullopt);
+    }
+    return out;
+}
+
+bool anyFlagged(const measure::Averaged& averaged) {
+    return std::any_of(averaged.patches.begin(), averaged.patches.end(),
+                       [](const measure::PatchRecord& p) { return p.combined.flagged; });
+}
+
+} // namespace
 
 AverageCommand::AverageCommand()
     : Command(QStringLiteral("average"),
@@ -28,14 +59,21 @@ AverageCommand::AverageCommand()
       m_report(QStringLiteral("report"),
                QStringLiteral(
                    "Also write one record per patch: sample_id, readings,\nused, spread_dE00, dropped."),
-               QStringLiteral("file.csv")) {
-    addOptions({m_spectralOut, m_labOut, m_report});
+               QStringLiteral("file.csv")),
+      m_swatchDir(QStringLiteral("swatch-dir"),
+                  QStringLiteral("Where the readings carry no CMYK: the folder that holds CMYK/,\n"
+                                 "for the misread check to tell which of two readings fits."),
+                  QStringLiteral("dir")),
+      m_unscrambled(QStringLiteral("unscrambled"), QStringLiteral("With --swatch-dir: the unscrambled (U) swatch.")) {
+    addOptions({m_spectralOut, m_labOut, m_report, m_swatchDir, m_unscrambled});
     addArgument(QStringLiteral("IN"), QStringLiteral("A reading of the chart; two or more."));
 }
 
 ExitCode AverageCommand::run(const QCommandLineParser& parsed, const QStringList& arguments) const {
     if (arguments.size() < 2)
         return UsageError(QStringLiteral("average takes two or more readings"));
+    if (parsed.isSet(m_unscrambled) && !parsed.isSet(m_swatchDir))
+        return UsageError(QStringLiteral("--unscrambled applies with --swatch-dir only"));
     if (!parsed.isSet(m_spectralOut) && !parsed.isSet(m_labOut))
         return UsageError(QStringLiteral("average needs --spectral-out, --lab-out or both"));
 
@@ -44,6 +82,25 @@ ExitCode AverageCommand::run(const QCommandLineParser& parsed, const QStringList
     try {
         docs = measure::ReadReadings(arguments);
         averaged = measure::Average(docs);
+        // Of two readings that part, the misread check may tell which fits the chart: it needs each
+        // patch's CMYK, from the first file or from the swatch.
+        if (docs.size() == 2 && anyFlagged(averaged)) {
+            std::vector<std::optional<std::array<double, 4>>> cmyk = averaged.cmyk;
+            if (cmyk.empty() && parsed.isSet(m_swatchDir)) {
+                LineList patches;
+                const QString path = QDir(parsed.value(m_swatchDir))
+                                         .filePath(SwatchFilePath(int(averaged.patches.size()),
+                                                                  !parsed.isSet(m_unscrambled)));
+                if (SwatchPatchCache::shared().load(path, patches))
+                    cmyk = swatchCmyk(patches);
+            }
+            if (!cmyk.empty()) {
+                std::vector<colour::Lab> lab;
+                for (const measure::PatchRecord& p : averaged.patches)
+                    lab.push_back(measure::D50Lab(p.combined.spectrum));
+                averaged = measure::Average(docs, preflight::NeighbourJudge(cmyk, lab));
+            }
+        }
     } catch (const Error& e) {
         PrintErr(QStringLiteral("lumetra-cli: %1\n").arg(e.message()).toUtf8());
         return ExitCode::Failed;

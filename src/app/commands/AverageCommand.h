@@ -15,6 +15,8 @@ private:
     QCommandLineOption m_spectralOut;
     QCommandLineOption m_labOut;
     QCommandLineOption m_report;
+    QCommandLineOption m_swatchDir;
+    QCommandLineOption m_unscrambled;
 };
 
 } // namespace cli
