@@ -135,20 +135,7 @@ Averaged Average(const std::vector<cgats::Document>& documents, const MisreadJud
         out.warnings << QStringLiteral("%1: %2").arg(name(*docs[0]), rows[0].conversion.warnings[i]);
 
     const size_t n = order.size();
-    const std::array<int, 4>& inks = rows[0].columns.cmyk;
-    if (std::all_of(inks.begin(), inks.end(), [](int c) { return c >= 0; })) {
-        out.cmyk.reserve(n);
-        for (size_t i = 0; i < n; ++i) {
-            std::array<double, 4> v{};
-            bool read = true;
-            for (size_t k = 0; k < 4 && read; ++k) {
-                const std::optional<double> x = docs[0]->number(order[i], inks[k]);
-                read = x.has_value();
-                v[k] = x.value_or(0);
-            }
-            out.cmyk.push_back(read ? std::optional(v) : std::nullopt);
-        }
-    }
+    out.cmyk = ReadCmyk(*docs[0], rows[0].columns, order);
     std::vector<colour::Spectrum> spectra;
     std::vector<colour::Lab> labs;
     std::vector<std::vector<colour::Lab>> readingLabs;

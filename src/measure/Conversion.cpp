@@ -4,6 +4,7 @@
 #include "doc/FileName.h"
 #include "doc/SpectralBands.h"
 #include "form/MeasurementKind.h"
+#include "measure/ExportRows.h"
 #include "measure/FixedText.h"
 
 #include <algorithm>
@@ -269,19 +270,7 @@ Conversion Convert(const cgats::Document& doc, const ConvertRequest& request) {
     const std::vector<colour::Spectrum> spectra = hasSpectra ? readSpectra(doc, columns, out)
                                                              : std::vector<colour::Spectrum>{};
     const std::vector<int> order = rowOrder(doc, columns, out);
-    if (std::all_of(columns.cmyk.begin(), columns.cmyk.end(), [](int c) { return c >= 0; })) {
-        out.cmyk.reserve(size_t(out.rows));
-        for (int i = 0; i < out.rows; ++i) {
-            std::array<double, 4> v{};
-            bool read = true;
-            for (size_t k = 0; k < 4 && read; ++k) {
-                const std::optional<double> x = doc.number(order[size_t(i)], columns.cmyk[k]);
-                read = x.has_value();
-                v[k] = x.value_or(0);
-            }
-            out.cmyk.push_back(read ? std::optional(v) : std::nullopt);
-        }
-    }
+    out.cmyk = ReadCmyk(doc, columns, order);
 
     if (request.spectral) {
         QStringList rows;
@@ -326,12 +315,7 @@ Conversion Convert(const cgats::Document& doc, const ConvertRequest& request) {
     return out;
 }
 
-} // namespace measure
-
 // The reading and writing above, for commands that combine several exports.
-#include "measure/ExportRows.h"
-
-namespace measure {
 
 ExportRows ReadExportRows(const cgats::Document& doc) {
     ExportRows rows;
@@ -383,6 +367,25 @@ RoadPair RoadDocuments(const cgats::Document& first, const ConditionFound& condi
 colour::Lab D50Lab(const colour::Spectrum& reflectance) {
     const colour::Condition d50{};
     return colour::XyzToLab(colour::SpectrumToXyz(reflectance, d50), colour::WhitePoint(d50));
+}
+
+std::vector<std::optional<std::array<double, 4>>> ReadCmyk(const cgats::Document& doc, const Columns& columns,
+                                                            const std::vector<int>& order) {
+    std::vector<std::optional<std::array<double, 4>>> out;
+    if (!std::all_of(columns.cmyk.begin(), columns.cmyk.end(), [](int c) { return c >= 0; }))
+        return out;
+    out.reserve(order.size());
+    for (const int row : order) {
+        std::array<double, 4> v{};
+        bool read = true;
+        for (size_t k = 0; k < 4 && read; ++k) {
+            const std::optional<double> x = doc.number(row, columns.cmyk[k]);
+            read = x.has_value();
+            v[k] = x.value_or(0);
+        }
+        out.push_back(read ? std::optional(v) : std::nullopt);
+    }
+    return out;
 }
 
 } // namespace measure

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
+#include <optional>
 #include <vector>
 
 // The conversion's own reading and writing, for commands that combine several exports before
@@ -42,6 +44,11 @@ struct RoadPair {
 RoadPair RoadDocuments(const cgats::Document& first, const ConditionFound& condition,
                        const QString& descriptor, const std::vector<colour::Spectrum>& spectra,
                        const std::vector<colour::Lab>& lab);
+
+// The C M Y K (percent) of the rows in this order; empty when the document has no CMYK columns,
+// none for a row whose values are not numbers.
+std::vector<std::optional<std::array<double, 4>>> ReadCmyk(const cgats::Document& doc, const Columns& columns,
+                                                            const std::vector<int>& order);
 
 // L*a*b* under D50/2° of a reflectance spectrum, as convert computes it (no percent guess).
 colour::Lab D50Lab(const colour::Spectrum& reflectance);

@@ -11,10 +11,7 @@
 
 namespace measure {
 
-namespace {
-
-// C M Y K of a patch line in percent, rounded to the hundredth as the smoothing file writes them.
-std::optional<std::array<double, 4>> patchPercent(const QString& line) {
+std::optional<std::array<double, 4>> SwatchPatchPercent(const QString& line) {
     static const QRegularExpression blanks(QStringLiteral("[ \\t]+"));
     const QStringList fields = line.trimmed().split(blanks, Qt::SkipEmptyParts);
     if (fields.size() < 4)
@@ -28,6 +25,8 @@ std::optional<std::array<double, 4>> patchPercent(const QString& line) {
     }
     return out;
 }
+
+namespace {
 
 QString inks(const std::array<double, 4>& v) {
     return QStringLiteral("%1 %2 %3 %4")
@@ -50,7 +49,7 @@ SwatchComparison CompareWithSwatch(const Conversion& converted, const LineList& 
             ++out.withoutPatch;
             continue;
         }
-        const std::optional<std::array<double, 4>> patch = patchPercent(patches.Get(i));
+        const std::optional<std::array<double, 4>> patch = SwatchPatchPercent(patches.Get(i));
         if (!patch)
             continue;
         ++out.compared;

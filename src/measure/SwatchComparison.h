@@ -5,6 +5,9 @@
 #include <QList>
 #include <QString>
 
+#include <array>
+#include <optional>
+
 class LineList;
 
 // Whether an export's own CMYK agree with the swatch the build will take them from: row i of the
@@ -22,6 +25,10 @@ struct SwatchComparison {
     QString firstDifference; // "row 3, 10.00 0.00 0.00 0.00 in the export and 20.00 … in the swatch"
     int withoutPatch = 0;    // rows past the swatch's last patch
 };
+
+// C M Y K in percent of a swatch patch line (0–255), rounded to the hundredth as the smoothing file
+// writes them; none when the line is not four numbers.
+std::optional<std::array<double, 4>> SwatchPatchPercent(const QString& line);
 
 // Compares the converted rows' export CMYK with the swatch patch lines (C M Y K on 0–255, as
 // SwatchPatchesExtract leaves them). Nothing is compared when the export has no CMYK.

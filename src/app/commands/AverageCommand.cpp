@@ -7,10 +7,10 @@
 #include "doc/LineList.h"
 #include "measure/Averaging.h"
 #include "measure/ExportRows.h"
+#include "measure/SwatchComparison.h"
 #include "preflight/ReadingJudge.h"
 
 #include <QDir>
-#include <QRegularExpression>
 
 #include <QCommandLineParser>
 
@@ -18,18 +18,11 @@ namespace cli {
 
 namespace {
 
-// C M Y K in percent of each swatch patch line (0–255), none for a line that is not four numbers.
+// C M Y K in percent of each swatch patch line, none for a line that is not four numbers.
 std::vector<std::optional<std::array<double, 4>>> swatchCmyk(const LineList& patches) {
-    static const QRegularExpression blanks(QStringLiteral("[ \\t]+"));
     std::vector<std::optional<std::array<double, 4>>> out;
-    for (int i = 0; i < patches.Count(); ++i) {
-        const QStringList fields = patches.Get(i).trimmed().split(blanks, Qt::SkipEmptyParts);
-        std::array<double, 4> v{};
-        bool read = fields.size() >= 4;
-        for (int k = 0; k < 4 && read; ++k)
-            v[size_t(k)] = fields.at(k).toDouble(&read) / 255.0 * 100.0;
-        out.push_back(read ? std::optional(v) : std::nullopt);
-    }
+    for (int i = 0; i < patches.Count(); ++i)
+        out.push_back(measure::SwatchPatchPercent(patches.Get(i)));
     return out;
 }
 
