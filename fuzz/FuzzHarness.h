@@ -44,6 +44,9 @@ void ConvertExport(const std::uint8_t* data, std::size_t size);
 // The misread check on lines of "C M Y K L a b": a judgement for every row, none built on a value
 // that is not a colour, and a clean chart stays clean in any row order.
 void Misreads(const std::uint8_t* data, std::size_t size);
+// Two or three readings (the input's parts) averaged, and the second put into the first as
+// re-measured patches: refused naming a row of a file, or the road's pair with every paired row.
+void AverageReadings(const std::uint8_t* data, std::size_t size);
 
 // The byte that separates the parts of a multi-part input (ASCII record separator).
 inline constexpr std::uint8_t kPartSeparator = 0x1E;

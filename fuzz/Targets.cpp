@@ -7,6 +7,7 @@ const std::vector<Target>& Targets() {
         {"lines", LoadLines},   {"tokenize", Tokenize},       {"scan", HeaderScan},  {"import", Import},
         {"swatch", Swatch},     {"smoothing", SmoothingRows}, {"spec", SpecRows},    {"road", Road},
         {"cgats", CgatsReader}, {"convert", ConvertExport},   {"misread", Misreads},
+        {"average", AverageReadings},
     };
     return targets;
 }

@@ -25,6 +25,17 @@ def short(doc, rows=5):
     return b"".join(lines[: begin + 1 + rows]) + b"END_DATA\r\n"
 
 
+def reversed_rows(doc):
+    """The same export with its data rows in the opposite order."""
+    lines = doc.splitlines(keepends=True)
+    begin = next((i for i, l in enumerate(lines) if l.strip().upper() == b"BEGIN_DATA"), None)
+    end = next((i for i, l in enumerate(lines) if l.strip().upper() == b"END_DATA"), None)
+    if begin is None or end is None or end < begin:
+        return doc
+    rows = [l if l.endswith((b"\n", b"\r")) else l + b"\r\n" for l in lines[begin + 1 : end]]
+    return b"".join(lines[: begin + 1] + rows[::-1] + lines[end:])
+
+
 def variants(doc):
     text = doc.decode("latin-1")
     yield doc
@@ -48,7 +59,7 @@ def main(out):
     documents = list(fixtures.values()) + list(samples.values())
     docs_layer = [p.read_bytes() for p in sorted((ROOT / "tests/data/doc").glob("*.txt"))]
 
-    seeds = {name: [] for name in ("lines", "tokenize", "scan", "import", "swatch", "smoothing", "spec", "road", "cgats", "convert", "misread")}
+    seeds = {name: [] for name in ("lines", "tokenize", "scan", "import", "swatch", "smoothing", "spec", "road", "cgats", "convert", "misread", "average")}
     for doc in documents:
         for v in variants(doc):
             seeds["lines"].append(v)
@@ -56,6 +67,9 @@ def main(out):
             seeds["cgats"].append(v)
     seeds["convert"] += [p.read_bytes() for p in sorted((ROOT / "tests/data/convert").glob("*.txt"))]
     seeds["convert"] += [samples["spectral"], samples["lab"]]
+    readings = [p.read_bytes() for p in sorted((ROOT / "tests/data/convert").glob("*.txt"))] + [samples["spectral"]]
+    for r in readings:
+        seeds["average"] += [r + SEP + r, r + SEP + r + SEP + r, r + SEP + reversed_rows(r), r + SEP + short(r, 2)]
     seeds["lines"] += docs_layer
     charts = [p.read_bytes() for p in sorted((ROOT / "tests/data/misread").glob("*.txt"))]
     seeds["misread"] += charts + [b"".join(c.splitlines(keepends=True)[:120]) for c in charts]

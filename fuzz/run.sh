@@ -13,7 +13,7 @@ build=$(cd "${1:?usage: fuzz/run.sh BUILD_DIR SECONDS [TARGET...]}" && pwd)
 seconds=${2:?usage: fuzz/run.sh BUILD_DIR SECONDS [TARGET...]}
 shift 2
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(lines tokenize scan import swatch smoothing spec road cgats convert misread)
+[ ${#targets[@]} -eq 0 ] && targets=(lines tokenize scan import swatch smoothing spec road cgats convert misread average)
 jobs=${FUZZ_JOBS:-2}
 
 python3 "$here/fuzz/make_seeds.py" "$build/fuzz-seeds"
@@ -21,7 +21,7 @@ python3 "$here/fuzz/make_seeds.py" "$build/fuzz-seeds"
 max_len() {
     case $1 in
     tokenize) echo 4096 ;;
-    road | spec | smoothing | misread) echo 32768 ;;
+    road | spec | smoothing | misread | average) echo 32768 ;;
     *) echo 16384 ;;
     esac
 }

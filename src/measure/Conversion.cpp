@@ -327,3 +327,62 @@ Conversion Convert(const cgats::Document& doc, const ConvertRequest& request) {
 }
 
 } // namespace measure
+
+// The reading and writing above, for commands that combine several exports.
+#include "measure/ExportRows.h"
+
+namespace measure {
+
+ExportRows ReadExportRows(const cgats::Document& doc) {
+    ExportRows rows;
+    rows.columns = FindColumns(doc);
+    rows.conversion.condition = FindCondition(doc);
+    if (rows.columns.bands.empty())
+        throw cgats::ReadError(doc.file, doc.formatLine, QStringLiteral("no spectral columns"));
+    if (doc.rowCount() == 0)
+        throw cgats::ReadError(doc.file, doc.formatLine, QStringLiteral("no data rows"));
+    rows.conversion.rows = doc.rowCount();
+    rows.spectra = readSpectra(doc, rows.columns, rows.conversion);
+    QStringList read;
+    for (const cgats::Remark& w : doc.warnings)
+        read << QStringLiteral("line %1: %2").arg(w.line).arg(w.text);
+    rows.conversion.warnings = read + rows.conversion.warnings;
+    return rows;
+}
+
+std::vector<int> RoadRowOrder(const cgats::Document& doc, ExportRows& rows) {
+    return rowOrder(doc, rows.columns, rows.conversion);
+}
+
+RoadPair RoadDocuments(const cgats::Document& first, const ConditionFound& condition, const QString& descriptor,
+                       const std::vector<colour::Spectrum>& spectra, const std::vector<colour::Lab>& lab) {
+    Conversion described;
+    described.condition = condition;
+    QStringList head = header(first, described);
+    head[2] = QStringLiteral("FILE_DESCRIPTOR %1").arg(quotedValue(descriptor));
+    QStringList spectralRows, labRows;
+    spectralRows.reserve(qsizetype(spectra.size()));
+    labRows.reserve(qsizetype(lab.size()));
+    std::string row;
+    for (size_t i = 0; i < spectra.size(); ++i) {
+        row = std::to_string(i + 1) + ' ';
+        for (double v : spectra[i])
+            appendFixed(row, v, 4);
+        spectralRows << QString::fromLatin1(row.data(), qsizetype(row.size()));
+    }
+    for (size_t i = 0; i < lab.size(); ++i) {
+        row = std::to_string(i + 1) + ' ';
+        for (double x : {lab[i].L, lab[i].a, lab[i].b})
+            appendFixed(row, x, 2);
+        labRows << QString::fromLatin1(row.data(), qsizetype(row.size()));
+    }
+    return {document(head, kSpectralBandCount + 1, SpectralFormatLine(), spectralRows),
+            document(head, 4, LabFormatLine(), labRows)};
+}
+
+colour::Lab D50Lab(const colour::Spectrum& reflectance) {
+    const colour::Condition d50{};
+    return colour::XyzToLab(colour::SpectrumToXyz(reflectance, d50), colour::WhitePoint(d50));
+}
+
+} // namespace measure

@@ -43,6 +43,10 @@ const CommandRow kCommands[] = {
      {"spectral", "lab", "unscrambled", "swatch-dir", "optimized", "format", "condition", "report", "help"}},
     {"convert", "Usage: lumetra-cli convert EXPORT --spectral-out FILE --lab-out FILE [options]\n",
      {"spectral-out", "lab-out", "format", "swatch-dir", "unscrambled", "help"}},
+    {"average", "Usage: lumetra-cli average IN1 IN2 [IN3 ...] --spectral-out FILE --lab-out FILE [options]\n",
+     {"spectral-out", "lab-out", "report", "help"}},
+    {"replace", "Usage: lumetra-cli replace BASE REMEASURED --spectral-out FILE --lab-out FILE [options]\n",
+     {"spectral-out", "lab-out", "help"}},
 };
 
 } // namespace

@@ -1,8 +1,10 @@
 #include "app/commands/CommandLine.h"
 
+#include "app/commands/AverageCommand.h"
 #include "app/commands/CheckCommand.h"
 #include "app/commands/ConvertCommand.h"
 #include "app/commands/Console.h"
+#include "app/commands/ReplaceCommand.h"
 #include "app/commands/ScanCommand.h"
 #include "app/commands/SmoothCommand.h"
 #include "app/commands/SpecCommand.h"
@@ -102,6 +104,8 @@ Commands AllCommands() {
     commands.push_back(std::make_unique<SpecCommand>());
     commands.push_back(std::make_unique<CheckCommand>());
     commands.push_back(std::make_unique<ConvertCommand>());
+    commands.push_back(std::make_unique<AverageCommand>());
+    commands.push_back(std::make_unique<ReplaceCommand>());
     return commands;
 }
 
