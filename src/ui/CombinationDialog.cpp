@@ -143,7 +143,8 @@ CombinationDialog::CombinationDialog(const CombinationPreview& preview, QWidget*
 
 void CombinationDialog::showPatch(int patch) {
     const CombinedPatchPreview& p = m_preview.patches[size_t(patch)];
-    QList<report::SpectralCurve> curves;
+    // The combination underneath: readings that agree lie on it and must stay visible.
+    QList<report::SpectralCurve> curves{{p.combined, 0xFF000000}};
     QStringList parts;
     for (size_t r = 0; r < p.readings.size(); ++r) {
         const QRgb colour = ReadingColour(int(r));
@@ -153,7 +154,6 @@ void CombinationDialog::showPatch(int patch) {
                           m_preview.readingNames.value(qsizetype(r)).toHtmlEscaped(),
                           p.used.at(r) ? QString() : QStringLiteral(" <b>(left out)</b>"));
     }
-    curves.append({p.combined, 0xFF000000});
     m_plot->setCurves(std::move(curves));
     m_patchText->setText(
         QStringLiteral("Patch %1: spread %2 ΔE00%3. Readings: %4; ■ combined.")

@@ -89,7 +89,7 @@ TEST(CombineMeasurementsWindow, PreviewPlotsTheSelectedPatchsReadingsAndLoadFill
                                                 preflight::Severity::Info, preflight::Severity::Info}));
     EXPECT_TRUE(firstPatch.startsWith(QStringLiteral("Patch 2: spread"))) << firstPatch.toStdString();
     EXPECT_TRUE(firstPatch.contains(QStringLiteral("c.txt <b>(left out)</b>"))) << firstPatch.toStdString();
-    EXPECT_EQ(firstCurves, 4); // three readings and the combination
+    EXPECT_EQ(firstCurves, 4); // the combination and three readings
     EXPECT_TRUE(clickedPatch.startsWith(QStringLiteral("Patch 1: spread 0.00")))
         << clickedPatch.toStdString();
     ASSERT_EQ(clickedCurves.size(), 4);
