@@ -126,6 +126,35 @@ TEST(CombineMeasurements, PreviewHoldsEveryReadingOfEveryPatch) {
     EXPECT_EQ(windowOf(form), windowOf(startedForm()));
 }
 
+// A reading of the chart printed in another layout pairs by CMYK: each patch's plot must show
+// that reading's row of the same colour, not the row in the same place.
+TEST(CombineMeasurements, PreviewOfAnotherLayoutShowsEachPatchsOwnRow) {
+    QTemporaryDir dir;
+    std::vector<Patch> reversed(kChart.rbegin(), kChart.rend());
+    static const char* const ids[] = {"1", "2", "3", "4"};
+    for (size_t i = 0; i < reversed.size(); ++i) {
+        reversed[i].id = ids[i]; // the IDs now name other colours
+        reversed[i].level += 0.001;
+    }
+    const QStringList paths = {writeFile(dir, QStringLiteral("a.txt"), readingOf(kChart)),
+                               writeFile(dir, QStringLiteral("b.txt"), readingOf(reversed))};
+    FormState form = startedForm();
+    ScriptedToolkit toolkit;
+    toolkit.answerOpenMany(paths);
+    toolkit.answerCombination(ConversionChoice::Cancel);
+    btnCombineMeasurementsClick(form, toolkit);
+
+    ASSERT_EQ(toolkit.shownCombinations.size(), 1u);
+    const CombinationPreview& preview = toolkit.shownCombinations[0];
+    ASSERT_EQ(preview.patches.size(), kChart.size());
+    for (size_t i = 0; i < kChart.size(); ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_EQ(preview.patches[i].readings.size(), 2u);
+        EXPECT_NEAR(preview.patches[i].readings[0][0], kChart[i].level, 1e-12);
+        EXPECT_NEAR(preview.patches[i].readings[1][0], kChart[i].level + 0.001, 1e-12);
+    }
+}
+
 TEST(CombineMeasurements, SaveWritesBothFilesThenShowsThemAsOpened) {
     QTemporaryDir dir;
     const QStringList paths = threeReadings(dir);
