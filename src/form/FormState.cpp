@@ -23,6 +23,7 @@ FormState::FormState() {
 
     btnOpenSpecMeasurement = button("Open Spectral CGATS File", 1);
     btnImportInstrumentFile = button("Import Instrument File…");
+    btnCombineMeasurements = button("Combine Measurements…");
     labelMeasurementFileName = label("CGATS File Name", false);
     LabelMeasureFileType = label("Measure File Type");
     LabelPatches = label("Patches");
@@ -70,9 +71,12 @@ FormState::FormState() {
     dlgOpenMeasurementFile.Filter = QStringLiteral("cgats|*.cgats|txt|*.txt|*|*");
     dlgOpenOptimizedFile.Filter = QStringLiteral("CIE|*.cie;*.txt|txt|*.txt|*|*");
     dlgOpenInstrumentFile.Filter = QStringLiteral("CGATS export|*.txt;*.cgats;*.cgt;*.ti3|*|*");
+    dlgOpenReadings.Filter = dlgOpenInstrumentFile.Filter;
+    dlgOpenRemeasurement.Filter = dlgOpenInstrumentFile.Filter;
     const unsigned saveOptions = ofOverwritePrompt | ofHideReadOnly | ofEnableSizing;
     dlgSaveConvertedFile =
         SaveDialog{QStringLiteral("txt|*.txt|*|*"), 0, QString(), QStringLiteral("txt"), saveOptions};
+    dlgSaveCombinedFile = dlgSaveConvertedFile;
     dlgSaveCGATSFile = SaveDialog{QStringLiteral("txt|*.txt|spec|*.spec|*|*"), 0, QStringLiteral("CGATS"),
                                   QStringLiteral("spec"), saveOptions};
     dlgSaveSmoothFile = SaveDialog{QStringLiteral("spec|*.spec|txt|*.txt|*|*"), 0, QStringLiteral("CGATS"),

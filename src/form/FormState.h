@@ -26,6 +26,7 @@ public:
     // Tab 1: spectral file
     Button btnOpenSpecMeasurement;
     Button btnImportInstrumentFile;
+    Button btnCombineMeasurements;
     Label labelMeasurementFileName;
     Label LabelMeasureFileType;
     Label LabelPatches;
@@ -79,6 +80,9 @@ public:
     OpenDialog dlgOpenOptimizedFile;
     OpenDialog dlgOpenInstrumentFile;
     SaveDialog dlgSaveConvertedFile;
+    OpenDialog dlgOpenReadings;
+    SaveDialog dlgSaveCombinedFile;
+    OpenDialog dlgOpenRemeasurement;
     SaveDialog dlgSaveCGATSFile;
     SaveDialog dlgSaveSmoothFile;
     ProgressBar RectangleProgress;

@@ -14,6 +14,18 @@ ConversionChoice Toolkit::ShowConversion(const QString&) {
     return ConversionChoice::Cancel;
 }
 
+bool Toolkit::ExecuteOpenMany(OpenDialog&, QStringList&) {
+    return false;
+}
+
+ConversionChoice Toolkit::ShowCombination(const CombinationPreview&) {
+    return ConversionChoice::Cancel;
+}
+
+bool Toolkit::ShowReplacement(const QString&) {
+    return false;
+}
+
 QString ErrorDisplayText(const QString& message) {
     if (!message.isEmpty() && message.back().unicode() > u'.')
         return message + u'.';

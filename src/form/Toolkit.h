@@ -7,6 +7,7 @@
 
 #include <functional>
 
+struct CombinationPreview;
 struct OpenDialog;
 struct SaveDialog;
 
@@ -39,6 +40,16 @@ public:
     // Modal box showing what a conversion found (the summary's lines), with "Load", "Save
     // converted files…" and "Cancel". A toolkit that cannot ask answers Cancel.
     virtual ConversionChoice ShowConversion(const QString& summary);
+    // Modal file dialog choosing one or more files: true when confirmed, with files every path
+    // chosen and dialog.FileName the first. A toolkit that cannot ask answers cancelled.
+    virtual bool ExecuteOpenMany(OpenDialog& dialog, QStringList& files);
+    // Modal box showing readings combined (the summary, a chart of the patches, each reading of a
+    // patch), with "Load", "Save combined files…" and "Cancel". A toolkit that cannot ask answers
+    // Cancel.
+    virtual ConversionChoice ShowCombination(const CombinationPreview& preview);
+    // Modal box showing which patches a re-measurement replaces and by how much (the summary's
+    // lines), with "Load" and "Cancel"; true for Load. A toolkit that cannot ask answers Cancel.
+    virtual bool ShowReplacement(const QString& summary);
 
     // For lumetra-cli, which says more than the window can; the window's toolkits ignore both.
     // Says what the message just shown cannot: the file, the line and the reason ("lab.txt:7: ...").

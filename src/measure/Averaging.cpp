@@ -153,7 +153,10 @@ Averaged Average(const std::vector<cgats::Document>& documents, const MisreadJud
             readings[k].lab = D50Lab(readings[k].spectrum);
             patchLabs.push_back(readings[k].lab);
         }
-        PatchRecord record{int(i) + 1, int(docs.size()), CombineReadings(int(i), readings, judge)};
+        PatchRecord record{int(i) + 1, int(docs.size()), CombineReadings(int(i), readings, judge), {}};
+        record.rows.reserve(docs.size());
+        for (size_t k = 0; k < docs.size(); ++k)
+            record.rows.push_back(rowIn[k][size_t(order[i])]);
         const Combined& c = record.combined;
         if (c.flagged && c.judged)
             patchWarnings << QStringLiteral(

@@ -23,6 +23,8 @@ struct PatchRecord {
     int sampleId = 0; // in the written pair
     int readings = 0;
     Combined combined;
+    // Each reading's row in its own file (data rows from 0): what a window plots for the patch.
+    std::vector<int> rows;
 };
 
 struct Averaged {

@@ -176,6 +176,10 @@ void PreflightStatus::openDetails(Kind kind) {
     if (!m_details) {
         m_details = new PreflightWindow(m_toolkit, m_window);
         m_details->onRowActivated = [this](int row, bool labPane) { showRow(m_detailsKind, row, labPane); };
+        m_details->onReplaceWithRemeasurement = [this] {
+            if (m_replaceHandler)
+                m_replaceHandler();
+        };
     }
     m_detailsKind = kind;
     m_details->setReport(s.report);

@@ -42,6 +42,9 @@ public:
     // Where the reports come from (the real checks unless a test says otherwise).
     void setProvider(Provider provider);
 
+    // What the Preflight window's "Replace with Re-measurement…" runs.
+    void setReplaceHandler(std::function<void()> handler) { m_replaceHandler = std::move(handler); }
+
     // Queues a look at the inputs for the event loop (after a handler, after a click on the check box).
     void inputsMayHaveChanged();
     // A tab came into view.
@@ -95,6 +98,7 @@ private:
     Toolkit& m_toolkit;
     std::function<bool()> m_handlerRunning;
     std::function<void()> m_syncWindow;
+    std::function<void()> m_replaceHandler;
     Provider m_provider;
     QTimer* m_timer;
     Side m_smoothing;

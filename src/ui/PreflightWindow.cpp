@@ -77,8 +77,17 @@ PreflightWindow::PreflightWindow(Toolkit& toolkit, QWidget* parent)
     m_save->setObjectName(QStringLiteral("btnSavePreflightReport"));
     m_save->setAutoDefault(false);
     connect(m_save, &QPushButton::clicked, this, [this] { saveReport(); });
+    m_replace = new QPushButton(QStringLiteral("Replace with Re-measurement…"), this);
+    m_replace->setObjectName(QStringLiteral("btnReplaceWithRemeasurement"));
+    m_replace->setAutoDefault(false);
+    m_replace->setVisible(false);
+    connect(m_replace, &QPushButton::clicked, this, [this] {
+        if (onReplaceWithRemeasurement)
+            onReplaceWithRemeasurement();
+    });
     auto* buttonRow = new QHBoxLayout;
     buttonRow->addWidget(m_save);
+    buttonRow->addWidget(m_replace);
     buttonRow->addStretch(1);
     summaryColumn->addLayout(buttonRow);
     top->addLayout(summaryColumn, 1);
@@ -148,6 +157,8 @@ PreflightWindow::~PreflightWindow() {
 }
 
 void PreflightWindow::setReport(std::shared_ptr<const preflight::PreflightReport> report) {
+    // Patches are measured again for a smoothing build; the spec file has no measurements.
+    m_replace->setVisible(report && report->kind == preflight::PreflightReport::Kind::Smoothing);
     // Keep the chosen rows by their row number: a new import may have moved or dropped them.
     QList<int> numbers;
     if (m_report)

@@ -40,6 +40,11 @@ public:
     // "Save report…": asks for a path, writes the PDF; a failed save shows its error.
     void saveReport();
 
+    // "Replace with Re-measurement…" (a smoothing report only): the main window puts re-measured
+    // patches into its panes, after which the preflight runs again.
+    std::function<void()> onReplaceWithRemeasurement;
+    QPushButton* replaceButton() const { return m_replace; }
+
     // A double-click on a table row: the report row index, and whether the L*a*b* side was meant.
     std::function<void(int row, bool labPane)> onRowActivated;
 
@@ -61,6 +66,7 @@ private:
     QLabel* m_summary = nullptr;
     HistogramView* m_histogram = nullptr;
     QPushButton* m_save = nullptr;
+    QPushButton* m_replace = nullptr;
     QListWidget* m_findings = nullptr;
     QTabWidget* m_tabs = nullptr;
     ChartView* m_chart = nullptr;

@@ -1,6 +1,7 @@
 #include "ui/QtToolkit.h"
 
 #include "form/Controls.h"
+#include "ui/CombinationDialog.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -12,9 +13,9 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 #include <QThread>
 #include <QUrl>
+#include <QVBoxLayout>
 
 QStringList QtNameFilters(const QString& filter) {
     QStringList out;
@@ -146,7 +147,8 @@ ConversionChoice QtToolkit::ShowConversion(const QString& summary) {
     column->addWidget(text);
     auto* buttons = new QDialogButtonBox(&dlg);
     QPushButton* load = buttons->addButton(QStringLiteral("Load"), QDialogButtonBox::AcceptRole);
-    QPushButton* save = buttons->addButton(QStringLiteral("Save converted files…"), QDialogButtonBox::ActionRole);
+    QPushButton* save =
+        buttons->addButton(QStringLiteral("Save converted files…"), QDialogButtonBox::ActionRole);
     buttons->addButton(QDialogButtonBox::Cancel);
     load->setObjectName(QStringLiteral("btnConversionLoad"));
     save->setObjectName(QStringLiteral("btnConversionSave"));
@@ -165,6 +167,52 @@ ConversionChoice QtToolkit::ShowConversion(const QString& summary) {
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
     dlg.exec();
     return choice;
+}
+
+bool QtToolkit::ExecuteOpenMany(OpenDialog& dialog, QStringList& files) {
+    QFileDialog dlg(m_owner);
+    dlg.setAcceptMode(QFileDialog::AcceptOpen);
+    dlg.setFileMode(QFileDialog::ExistingFiles);
+    applyFilter(dlg, dialog.Filter, dialog.FilterIndex);
+    if (!dialog.FileName.isEmpty())
+        dlg.selectFile(dialog.FileName);
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return false;
+    files.clear();
+    for (const QString& chosen : dlg.selectedFiles())
+        files << QDir::toNativeSeparators(chosen);
+    dialog.FileName = files.first();
+    return true;
+}
+
+ConversionChoice QtToolkit::ShowCombination(const CombinationPreview& preview) {
+    CombinationDialog dlg(preview, m_owner);
+    dlg.exec();
+    return dlg.choice();
+}
+
+bool QtToolkit::ShowReplacement(const QString& summary) {
+    QDialog dlg(m_owner);
+    dlg.setObjectName(QStringLiteral("dlgReplacementSummary"));
+    dlg.setWindowTitle(QStringLiteral("Replace with Re-measurement"));
+    auto* column = new QVBoxLayout(&dlg);
+    column->addWidget(
+        new QLabel(QStringLiteral("The re-measured patches were put in; nothing is loaded yet."), &dlg));
+    auto* text = new QPlainTextEdit(&dlg);
+    text->setObjectName(QStringLiteral("memoReplacementSummary"));
+    text->setReadOnly(true);
+    text->setPlainText(summary.trimmed());
+    text->setMinimumSize(560, 160);
+    column->addWidget(text);
+    auto* buttons = new QDialogButtonBox(&dlg);
+    QPushButton* load = buttons->addButton(QStringLiteral("Load"), QDialogButtonBox::AcceptRole);
+    buttons->addButton(QDialogButtonBox::Cancel);
+    load->setObjectName(QStringLiteral("btnReplacementLoad"));
+    load->setDefault(true);
+    column->addWidget(buttons);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
+    return dlg.exec() == QDialog::Accepted;
 }
 
 void QtToolkit::OpenAddress(const QString& address) {

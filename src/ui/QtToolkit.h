@@ -32,6 +32,9 @@ public:
     void OpenAddress(const QString& address) override;
     bool AskQuestion(const QString& text, const QString& yes, const QString& no) override;
     ConversionChoice ShowConversion(const QString& summary) override;
+    bool ExecuteOpenMany(OpenDialog& dialog, QStringList& files) override;
+    ConversionChoice ShowCombination(const CombinationPreview& preview) override;
+    bool ShowReplacement(const QString& summary) override;
 
 private:
     QPointer<QWidget> m_owner;

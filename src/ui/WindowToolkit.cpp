@@ -59,3 +59,24 @@ ConversionChoice WindowToolkit::ShowConversion(const QString& summary) {
     m_window.syncFromState();
     return m_inner.ShowConversion(summary);
 }
+
+bool WindowToolkit::ExecuteOpenMany(OpenDialog& dialog, QStringList& files) {
+    if (m_window.m_closed)
+        return false;
+    m_window.syncFromState();
+    return m_inner.ExecuteOpenMany(dialog, files);
+}
+
+ConversionChoice WindowToolkit::ShowCombination(const CombinationPreview& preview) {
+    if (m_window.m_closed)
+        return ConversionChoice::Cancel;
+    m_window.syncFromState();
+    return m_inner.ShowCombination(preview);
+}
+
+bool WindowToolkit::ShowReplacement(const QString& summary) {
+    if (m_window.m_closed)
+        return false;
+    m_window.syncFromState();
+    return m_inner.ShowReplacement(summary);
+}

@@ -22,6 +22,9 @@ public:
     void OpenAddress(const QString& address) override { m_inner.OpenAddress(address); }
     bool AskQuestion(const QString& text, const QString& yes, const QString& no) override;
     ConversionChoice ShowConversion(const QString& summary) override;
+    bool ExecuteOpenMany(OpenDialog& dialog, QStringList& files) override;
+    ConversionChoice ShowCombination(const CombinationPreview& preview) override;
+    bool ShowReplacement(const QString& summary) override;
     bool SumsUpRepeatedMessages() const override { return m_inner.SumsUpRepeatedMessages(); }
 
 private:

@@ -3,8 +3,10 @@
 #include "builders/Build.h"
 #include "form/MeasurementKind.h"
 #include "form/Toolkit.h"
+#include "import/CombineMeasurements.h"
 #include "import/Import.h"
 #include "import/InstrumentImport.h"
+#include "import/ReplaceMeasurements.h"
 #include "preflight/Preflight.h"
 #include "ui/CaptionTabBar.h"
 #include "ui/FormBinding.h"
@@ -105,6 +107,8 @@ void TTabbedForm::buildWidgets() {
 
     m_preflight = std::make_unique<PreflightStatus>(
         this, m_form, *m_toolkit, [this] { return handlerRunning(); }, [this] { syncFromState(); });
+    m_preflight->setReplaceHandler(
+        [this] { dispatch([this] { ::btnReplaceWithRemeasurementClick(m_form, *m_toolkit); }); });
     m_header = buildHeader();
 
     m_tabs = new TabControl(this);
@@ -253,7 +257,12 @@ QWidget* TTabbedForm::buildReadingPage(MeasurementKind which, int paneHeight) {
             addButton(band, "btnImportInstrumentFile", m_form.btnImportInstrumentFile, false);
         import->move(nameLeft, 8);
         connectHandler(import, &TTabbedForm::btnImportInstrumentFileClick);
-        nameLeft = import->geometry().right() + 12;
+        // Repeated readings of the chart become one spectral file here too.
+        QPushButton* combine =
+            addButton(band, "btnCombineMeasurements", m_form.btnCombineMeasurements, false);
+        combine->move(import->geometry().right() + 6, 8);
+        connectHandler(combine, &TTabbedForm::btnCombineMeasurementsClick);
+        nameLeft = combine->geometry().right() + 12;
     }
     QLabel* fileName = addLabel(band, p.fileName.name, p.fileName.of(m_form));
     fileName->move(nameLeft, 14);
@@ -397,6 +406,10 @@ void TTabbedForm::btnOpenCGATSFileClick(QObject* Sender) {
 
 void TTabbedForm::btnImportInstrumentFileClick(QObject*) {
     ::btnImportInstrumentFileClick(m_form, *m_toolkit);
+}
+
+void TTabbedForm::btnCombineMeasurementsClick(QObject*) {
+    ::btnCombineMeasurementsClick(m_form, *m_toolkit);
 }
 
 void TTabbedForm::btnWriteSmoothingClick(QObject*) {

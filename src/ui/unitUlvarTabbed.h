@@ -55,6 +55,7 @@ public:
     void btnHelpClick(QObject* Sender);
     void btnOpenCGATSFileClick(QObject* Sender);
     void btnImportInstrumentFileClick(QObject* Sender);
+    void btnCombineMeasurementsClick(QObject* Sender);
     void btnWriteSmoothingClick(QObject* Sender);
     void btnWriteUlvarClick(QObject* Sender);
     void TabItem5Click(QObject* Sender);

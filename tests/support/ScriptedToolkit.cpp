@@ -93,6 +93,46 @@ ConversionChoice ScriptedToolkit::ShowConversion(const QString& summary) {
     return choice;
 }
 
+bool ScriptedToolkit::ExecuteOpenMany(OpenDialog& dialog, QStringList& files) {
+    shownOpenDialogs.push_back(dialog);
+    if (m_openMany.empty()) {
+        ++unexpectedDialogs;
+        log.push_back({Event::OpenMany, QString()});
+        return false;
+    }
+    std::optional<QStringList> answer = std::move(m_openMany.front());
+    m_openMany.pop_front();
+    log.push_back({Event::OpenMany, answer ? answer->join(u'\n') : QString()});
+    if (!answer)
+        return false;
+    files = *answer;
+    dialog.FileName = files.value(0);
+    return true;
+}
+
+ConversionChoice ScriptedToolkit::ShowCombination(const CombinationPreview& preview) {
+    log.push_back({Event::Combination, preview.summary});
+    shownCombinations.push_back(preview);
+    if (m_combinations.empty()) {
+        ++unexpectedDialogs;
+        return ConversionChoice::Cancel;
+    }
+    const ConversionChoice choice = m_combinations.front();
+    m_combinations.pop_front();
+    return choice;
+}
+
+bool ScriptedToolkit::ShowReplacement(const QString& summary) {
+    log.push_back({Event::Replacement, summary});
+    if (m_replacements.empty()) {
+        ++unexpectedDialogs;
+        return false;
+    }
+    const bool load = m_replacements.front();
+    m_replacements.pop_front();
+    return load;
+}
+
 int ScriptedToolkit::count(Event::Kind kind) const {
     int n = 0;
     for (const Event& e : log)

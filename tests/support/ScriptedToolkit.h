@@ -1,5 +1,6 @@
 #pragma once
 
+#include "form/CombinationPreview.h"
 #include "form/Controls.h"
 #include "form/Toolkit.h"
 
@@ -16,7 +17,20 @@
 class ScriptedToolkit : public Toolkit {
 public:
     struct Event {
-        enum Kind { Message, Error, Open, Save, Pump, Yield, Address, Question, Conversion };
+        enum Kind {
+            Message,
+            Error,
+            Open,
+            Save,
+            Pump,
+            Yield,
+            Address,
+            Question,
+            Conversion,
+            OpenMany,
+            Combination,
+            Replacement
+        };
         Kind kind;
         QString text; // message text, error text, dialog answer ("" when cancelled) or address
     };
@@ -31,6 +45,14 @@ public:
     // Answers for the next conversion summaries. Unqueued, a summary is answered Cancel and noted
     // in unexpectedDialogs.
     void answerConversion(ConversionChoice choice) { m_conversions.push_back(choice); }
+    // Answers for the next dialogs choosing several files; std::nullopt cancels. Logged as
+    // OpenMany with the paths joined by a line feed.
+    void answerOpenMany(std::optional<QStringList> paths) { m_openMany.push_back(std::move(paths)); }
+    // Answers for the next combination previews; unqueued, Cancel and noted in unexpectedDialogs.
+    void answerCombination(ConversionChoice choice) { m_combinations.push_back(choice); }
+    // Answers for the next replacement summaries (true: Load); unqueued, Cancel and noted in
+    // unexpectedDialogs.
+    void answerReplacement(bool load) { m_replacements.push_back(load); }
     // Runs inside the next ProcessMessages call (one action per pump, in order).
     void onNextPump(std::function<void()> action) { m_pumpActions.push_back(std::move(action)); }
     // Runs at every ProcessMessages call, after any queued action.
@@ -49,6 +71,9 @@ public:
     void OpenAddress(const QString& address) override;
     bool AskQuestion(const QString& text, const QString& yes, const QString& no) override;
     ConversionChoice ShowConversion(const QString& summary) override;
+    bool ExecuteOpenMany(OpenDialog& dialog, QStringList& files) override;
+    ConversionChoice ShowCombination(const CombinationPreview& preview) override;
+    bool ShowReplacement(const QString& summary) override;
     bool SumsUpRepeatedMessages() const override { return sumsUpRepeatedMessages; }
     // False: the toolkit takes every message, as one that only prints them would.
     bool sumsUpRepeatedMessages = true;
@@ -59,11 +84,15 @@ public:
     QStringList addresses() const { return texts(Event::Address); }
     QStringList questions() const { return texts(Event::Question); }
     QStringList conversions() const { return texts(Event::Conversion); }
+    QStringList combinations() const { return texts(Event::Combination); }
+    QStringList replacements() const { return texts(Event::Replacement); }
     int count(Event::Kind kind) const;
     int unexpectedDialogs = 0;
     // Copies of the dialogs as they were when shown (filters, default names, extensions).
     std::vector<OpenDialog> shownOpenDialogs;
     std::vector<SaveDialog> shownSaveDialogs;
+    // The combination previews as shown.
+    std::vector<CombinationPreview> shownCombinations;
 
 private:
     QStringList texts(Event::Kind kind) const;
@@ -71,5 +100,8 @@ private:
     std::deque<std::optional<QString>> m_save;
     std::deque<bool> m_questions;
     std::deque<ConversionChoice> m_conversions;
+    std::deque<std::optional<QStringList>> m_openMany;
+    std::deque<ConversionChoice> m_combinations;
+    std::deque<bool> m_replacements;
     std::deque<std::function<void()>> m_pumpActions;
 };

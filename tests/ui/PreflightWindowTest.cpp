@@ -444,3 +444,22 @@ TEST(PreflightRowModel, SortsByValueWithRowsLackingOneLast) {
     model.sort(PreflightRowModel::Row, Qt::AscendingOrder);
     EXPECT_EQ(order(), QList<int>({0, 1, 2, 3, 4}));
 }
+
+// "Replace with Re-measurement…" is the main window's handler run from the Preflight window, for a
+// smoothing report only: its refusal reaches the error box as any handler's does.
+TEST(PreflightWindow, ReplaceWithRemeasurementRunsTheWindowsHandler) {
+    Fixture f;
+    f.report = sample::CleanReport(10);
+    PreflightWindow* details = f.details(Kind::Smoothing);
+    QPushButton* replace = details->replaceButton();
+    ASSERT_NE(replace, nullptr);
+    EXPECT_EQ(replace->text(), QStringLiteral("Replace with Re-measurement…"));
+    EXPECT_FALSE(replace->isHidden());
+    QTest::mouseClick(replace, Qt::LeftButton);
+    EXPECT_EQ(f.toolkit.errors(),
+              QStringList{QStringLiteral("Open the spectral file first: the re-measured patches go into it.")});
+
+    f.specReport = sample::CleanReport(10);
+    f.specReport.kind = preflight::PreflightReport::Kind::Spec;
+    EXPECT_TRUE(f.details(Kind::Spec)->replaceButton()->isHidden());
+}
