@@ -4,6 +4,7 @@
 #include "measure/RowPairing.h"
 
 #include <algorithm>
+#include <cmath>
 #include <future>
 
 namespace measure {
@@ -99,6 +100,15 @@ QStringList listed(const QStringList& lines, const QString& what) {
                                                    .arg(what)};
 }
 
+// The spectrum as the spectral file will hold it (4 decimals): the L*a*b* file is computed from
+// what is written, so the pair agrees with itself even in the deep shadows, where a step of 0.0001
+// in reflectance moves L* by almost 0.1.
+colour::Spectrum asWritten(colour::Spectrum s) {
+    for (double& v : s)
+        v = std::round(v * 1e4) / 1e4;
+    return s;
+}
+
 } // namespace
 
 Averaged Average(const std::vector<cgats::Document>& documents, const MisreadJudge& judge) {
@@ -177,8 +187,8 @@ Averaged Average(const std::vector<cgats::Document>& documents, const MisreadJud
                               .arg(record.sampleId)
                               .arg(c.dropped.size() > 1 ? QStringLiteral("s") : QString(),
                                    readingList(c.dropped), de(c.spread));
-        spectra.push_back(c.spectrum);
-        labs.push_back(D50Lab(c.spectrum));
+        spectra.push_back(asWritten(c.spectrum));
+        labs.push_back(D50Lab(spectra.back()));
         readingLabs.push_back(std::move(patchLabs));
         out.patches.push_back(std::move(record));
     }
@@ -279,8 +289,8 @@ Replaced Replace(const cgats::Document& base, const cgats::Document& remeasured)
             lab = D50Lab(s);
             out.replaced.push_back({int(i) + 1, newKeys.lines[size_t(r)], colour::DeltaE00(old, lab)});
         }
-        spectra.push_back(s);
-        labs.push_back(lab);
+        spectra.push_back(asWritten(s));
+        labs.push_back(D50Lab(spectra.back()));
     }
     out.pair = RoadDocuments(
         base, condition,
