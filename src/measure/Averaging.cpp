@@ -54,6 +54,15 @@ ConditionFound sharedCondition(const std::vector<const cgats::Document*>& docs,
 // Each file on a thread of its own: reading is most of the work. A refusal is the first file's
 // in order, as one thread would find it.
 template <typename T, typename Read> std::vector<T> readEach(size_t count, const Read& read) {
+#ifdef Q_OS_WIN
+    // One after the other: the MinGW build crashed inside Qt Core when the readings were read on
+    // threads of std::async (seen under Wine); the files are small enough to read in turn.
+    std::vector<T> done;
+    done.reserve(count);
+    for (size_t k = 0; k < count; ++k)
+        done.push_back(read(k));
+    return done;
+#else
     std::vector<std::future<T>> pending;
     pending.reserve(count);
     for (size_t k = 0; k < count; ++k)
@@ -63,6 +72,7 @@ template <typename T, typename Read> std::vector<T> readEach(size_t count, const
     for (std::future<T>& f : pending)
         done.push_back(f.get());
     return done;
+#endif
 }
 
 std::vector<ExportRows> readAll(const std::vector<const cgats::Document*>& docs) {
