@@ -15,6 +15,7 @@
 #include <QPdfWriter>
 
 #include <algorithm>
+#include <functional>
 #include <numeric>
 
 namespace report {
@@ -124,6 +125,28 @@ void tableRow(QPainter& p, double y, double h, const QList<double>& widths, cons
         const QString text = fm.elidedText(cells[i], Qt::ElideRight, widths[i] - mm(1.5));
         p.drawText(QRectF(x, y, widths[i] - mm(1.5), h), Qt::AlignLeft | Qt::AlignVCenter, text);
         x += widths[i];
+    }
+}
+
+// A table of small type from the flow's place on: the head in bold, then a row for each index in
+// its own colour, carried on to new pages as they fill.
+void rowTable(PageFlow& flow, QPainter& p, const QList<double>& widths, const QStringList& head,
+              const std::vector<int>& rows, const std::function<QColor(int)>& colourOf,
+              const std::function<QStringList(int)>& cellsOf) {
+    p.setFont(font(6.5, true));
+    const double rowH = QFontMetricsF(p.font()).height() * 1.35;
+    p.setPen(Qt::black);
+    tableRow(p, flow.y(), rowH, widths, head);
+    flow.skip(rowH);
+    p.setFont(font(6.5));
+    for (int i : rows) {
+        if (flow.room() < rowH) {
+            flow.newPage();
+            p.setFont(font(6.5));
+        }
+        p.setPen(colourOf(i));
+        tableRow(p, flow.y(), rowH, widths, cellsOf(i));
+        flow.skip(rowH);
     }
 }
 
@@ -237,20 +260,11 @@ void worstRowsPage(PageFlow& flow, QPainter& p, const preflight::PreflightReport
         spec ? QStringList{"Row", "Line", "SAMPLE_ID", "Patch", "CMYK %", "L*a*b* from spectrum", "Finding"}
              : QStringList{"Row",   "Sp. line", "Lab line",    "Spectral ID",     "L*a*b* ID",
                            "Patch", "CMYK %",   "L*a*b* file", "L*a*b* spectrum", "ΔE00"};
-    p.setFont(font(6.5, true));
-    const double rowH = QFontMetricsF(p.font()).height() * 1.35;
-    p.setPen(Qt::black);
-    tableRow(p, flow.y(), rowH, widths, head);
-    flow.skip(rowH);
-    p.setFont(font(6.5));
-    for (int i : order) {
-        const preflight::PreflightRow& r = report.rows[i];
-        if (flow.room() < rowH) {
-            flow.newPage();
-            p.setFont(font(6.5));
-        }
-        p.setPen(severityColour(r.worst));
-        const QStringList cells =
+    rowTable(
+        flow, p, widths, head, order, [&](int i) { return severityColour(report.rows[i].worst); },
+        [&](int i) {
+            const preflight::PreflightRow& r = report.rows[i];
+            return
             spec ? QStringList{QString::number(r.row), IndexText(r.spectralLine), r.spectralId,
                                IndexText(r.patch),     CmykText(r.cmyk),          LabText(r.labSpectra),
                                SeverityText(r.worst)}
@@ -264,9 +278,7 @@ void worstRowsPage(PageFlow& flow, QPainter& p, const preflight::PreflightReport
                                LabText(r.labFile),
                                LabText(r.labSpectra),
                                DeltaText(r.dE00)};
-        tableRow(p, flow.y(), rowH, widths, cells);
-        flow.skip(rowH);
-    }
+        });
 }
 
 // The rows the misread check judged suspect or misread: what was measured, what the CMYK
@@ -302,25 +314,19 @@ void flaggedRowsPage(PageFlow& flow, QPainter& p, const preflight::PreflightRepo
     const QList<double> widths{w * 0.06, w * 0.06, w * 0.2, w * 0.19, w * 0.19, w * 0.17, w * 0.13};
     const QStringList head{
         "Row", "Patch", "CMYK %", "L*a*b* file", "Neighbours predict", "ΔE00 neighbours", "Verdict"};
-    p.setFont(font(6.5, true));
-    const double rowH = QFontMetricsF(p.font()).height() * 1.35;
-    p.setPen(Qt::black);
-    tableRow(p, flow.y(), rowH, widths, head);
-    flow.skip(rowH);
-    p.setFont(font(6.5));
-    for (int i : order) {
-        const preflight::PreflightRow& r = report.rows[i];
-        if (flow.room() < rowH) {
-            flow.newPage();
-            p.setFont(font(6.5));
-        }
-        p.setPen(severityColour(r.verdict == preflight::Verdict::Misread ? preflight::Severity::Error
-                                                                         : preflight::Severity::Warning));
-        tableRow(p, flow.y(), rowH, widths,
-                 {QString::number(r.row), IndexText(r.patch), CmykText(r.cmyk), LabText(r.labFile),
-                  LabText(r.predicted), DeltaText(r.dENeighbours), VerdictText(r.verdict)});
-        flow.skip(rowH);
-    }
+    rowTable(
+        flow, p, widths, head, order,
+        [&](int i) {
+            return severityColour(report.rows[i].verdict == preflight::Verdict::Misread
+                                      ? preflight::Severity::Error
+                                      : preflight::Severity::Warning);
+        },
+        [&](int i) {
+            const preflight::PreflightRow& r = report.rows[i];
+            return QStringList{QString::number(r.row), IndexText(r.patch),     CmykText(r.cmyk),
+                               LabText(r.labFile),     LabText(r.predicted), DeltaText(r.dENeighbours),
+                               VerdictText(r.verdict)};
+        });
 }
 
 } // namespace
