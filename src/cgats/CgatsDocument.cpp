@@ -457,13 +457,7 @@ private:
     }
 };
 
-QStringView Document::cell(int row, int column) const {
-    const Span& s = m_cells[static_cast<size_t>(row) * static_cast<size_t>(fields.size()) + static_cast<size_t>(column)];
-    return QStringView(m_text).sliced(s.start, s.length);
-}
-
-std::optional<double> Document::number(int row, int column) const {
-    const QStringView text = cell(row, column);
+std::optional<double> Document::numberTheLongWay(QStringView text) const {
     return decimalComma ? commaNumber(text) : ReadDecimalNumber(text, kPreflightNumberSyntax);
 }
 

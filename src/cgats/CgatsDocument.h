@@ -1,6 +1,7 @@
 #pragma once
 
 #include "doc/Error.h"
+#include "doc/NumberText.h"
 
 #include <QByteArrayView>
 #include <QList>
@@ -73,6 +74,7 @@ public:
 
 private:
     friend class Reader;
+    std::optional<double> numberTheLongWay(QStringView text) const;
     struct Span {
         std::uint32_t start = 0;
         std::uint32_t length = 0;
@@ -81,6 +83,20 @@ private:
     std::vector<Span> m_cells; // row by row, fields.size() a row
     std::vector<int> m_rowLines;
 };
+
+// Inline, with the plain numbers every measurement table is made of read in place: a table of a
+// hundred thousand values is read through here.
+inline QStringView Document::cell(int row, int column) const {
+    const Span& s = m_cells[static_cast<size_t>(row) * static_cast<size_t>(fields.size()) + static_cast<size_t>(column)];
+    return QStringView(m_text).sliced(s.start, s.length);
+}
+
+inline std::optional<double> Document::number(int row, int column) const {
+    const QStringView text = cell(row, column);
+    if (double value = 0; !decimalComma && ReadPlainDecimal(text, value))
+        return value;
+    return numberTheLongWay(text);
+}
 
 // The largest document read (the decoded text and the cells' places stay below ten times it).
 inline constexpr qsizetype kMaxDocumentBytes = qsizetype(1) << 30;

@@ -57,31 +57,39 @@ CieTable ParseCieTable(const QByteArray& bytes, const QString& name, const QByte
     if (table.columns < 1)
         throw std::logic_error("a CIE table header names no value column");
 
-    const QList<QByteArray> lines = bytes.split('\n');
-    // The last line ends with LF, which leaves one empty piece after it.
-    if (lines.size() < 2 || !lines.last().isEmpty())
+    // Lines and fields are views into the bytes: the tables are read on every start.
+    const QByteArrayView text(bytes);
+    // The last line ends with LF, which leaves nothing after it.
+    if (!text.endsWith('\n') || !text.contains('\n'))
         fail(name, QStringLiteral("it does not end with a line break"));
-    if (lines.first() != header)
-        fail(name, QStringLiteral("line 1 is %1, not %2").arg(shown(lines.first()), shown(header)));
+    qsizetype lineEnd = text.indexOf('\n');
+    if (text.first(lineEnd) != QByteArrayView(header))
+        fail(name, QStringLiteral("line 1 is %1, not %2").arg(shown(text.first(lineEnd)), shown(header)));
 
-    for (qsizetype i = 1; i + 1 < lines.size(); ++i) {
+    table.values.reserve(static_cast<size_t>(text.count('\n')) * static_cast<size_t>(table.columns));
+    for (qsizetype i = 1, start = lineEnd + 1; start < text.size(); ++i, start = lineEnd + 1) {
+        lineEnd = text.indexOf('\n', start);
+        const QByteArrayView line = text.sliced(start, lineEnd - start);
         // One pass of arg() each: the line's own text may hold "%1".
         auto failHere = [&](const QString& what) {
-            fail(name, QStringLiteral("line %1 (%2)%3").arg(QString::number(i + 1), shown(lines[i]), what));
+            fail(name, QStringLiteral("line %1 (%2)%3").arg(QString::number(i + 1), shown(line), what));
         };
-        const QList<QByteArray> fields = lines[i].split(',');
-        if (fields.size() != table.columns + 1)
-            failHere(QStringLiteral(" has %1 fields, not %2").arg(fields.size()).arg(table.columns + 1));
+        const qsizetype fieldCount = line.count(',') + 1;
+        if (fieldCount != table.columns + 1)
+            failHere(QStringLiteral(" has %1 fields, not %2").arg(fieldCount).arg(table.columns + 1));
+        qsizetype fieldEnd = line.indexOf(',');
         int nm = 0;
-        if (!parseInteger(fields[0], nm))
+        if (!parseInteger(line.first(fieldEnd), nm))
             failHere(QStringLiteral(" does not start with a wavelength in nm"));
         if (i == 1)
             table.firstNm = nm;
         else if (nm != table.firstNm + static_cast<int>(i) - 1)
             failHere(QStringLiteral(" is not 1 nm after the line before it"));
-        for (qsizetype f = 1; f < fields.size(); ++f) {
+        for (qsizetype f = 1; f < fieldCount; ++f) {
+            const qsizetype fieldStart = fieldEnd + 1;
+            fieldEnd = f + 1 < fieldCount ? line.indexOf(',', fieldStart) : line.size();
             double value = 0;
-            if (!parseNumber(fields[f], value))
+            if (!parseNumber(line.sliced(fieldStart, fieldEnd - fieldStart), value))
                 failHere(QStringLiteral(": field %1 is not a number").arg(f + 1));
             table.values.push_back(value);
         }

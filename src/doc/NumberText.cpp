@@ -70,44 +70,12 @@ bool isBelowOne(const char* first, const char* last) {
     return firstNonZero >= 0 && beforePoint - 1 - firstNonZero + exponent < 0;
 }
 
-// Plain "[-]digits[.digits]" with at most 15 digits in all, the way measurement values are
-// written: the digits as a whole number are exact in a double, and so is a power of ten up to
-// 10^22, so one division gives the correctly rounded value, the very double from_chars gives.
-// Anything else (exponents, more digits) returns nullopt and is read the long way.
-std::optional<double> readPlainDecimal(QStringView text) {
-    const char16_t* p = text.utf16();
-    const char16_t* const end = p + text.size();
-    const bool negative = *p == u'-';
-    if (negative || *p == u'+')
-        ++p;
-    std::uint64_t digits = 0; // wraps past 19 digits, by then refused anyway
-    int count = 0;
-    const char16_t* point = nullptr;
-    for (; p != end; ++p) {
-        const unsigned digit = unsigned(*p) - u'0';
-        if (digit < 10) {
-            digits = digits * 10 + digit;
-            ++count;
-        } else if (*p == u'.' && !point) {
-            point = p;
-        } else {
-            return std::nullopt;
-        }
-    }
-    if (count == 0 || count > 15)
-        return std::nullopt;
-    static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    const double value = static_cast<double>(digits) / kPowers[point ? end - point - 1 : 0];
-    return negative ? -value : value;
-}
-
 } // namespace
 
 std::optional<double> ReadDecimalNumber(QStringView text, const NumberSyntax& syntax) {
     if (text.isEmpty() || (syntax.maxLength > 0 && text.size() > syntax.maxLength))
         return std::nullopt;
-    if (const std::optional<double> plain = readPlainDecimal(text))
+    if (double plain = 0; ReadPlainDecimal(text, plain))
         return plain;
     std::string s;
     s.reserve(static_cast<size_t>(text.size()));

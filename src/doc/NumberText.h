@@ -2,6 +2,7 @@
 
 #include <QStringView>
 
+#include <cstdint>
 #include <optional>
 
 // Locale-free reading of a decimal number: optional sign, digits with at most one full stop (a
@@ -22,3 +23,38 @@ inline constexpr NumberSyntax kPreflightNumberSyntax{.maxLength = 63};
 
 // The finite value, or nullopt when text is no number of the syntax.
 std::optional<double> ReadDecimalNumber(QStringView text, const NumberSyntax& syntax);
+
+// Plain "[-+]digits[.digits]" with 1 to 15 digits in all, the way measurement values are written:
+// the digits as a whole number are exact in a double, and so is a power of ten up to 10^15, so one
+// division gives the correctly rounded value, the very double from_chars gives. False for
+// anything else (exponents, more digits, not a number), which ReadDecimalNumber reads the long way.
+// Inline: a table of a hundred thousand values reads them here.
+inline bool ReadPlainDecimal(QStringView text, double& value) {
+    const char16_t* p = text.utf16();
+    const char16_t* const end = p + text.size();
+    if (p == end)
+        return false;
+    const bool negative = *p == u'-';
+    if (negative || *p == u'+')
+        ++p;
+    std::uint64_t digits = 0;
+    const char16_t* const first = p;
+    for (unsigned d; p != end && (d = unsigned(*p) - u'0') < 10; ++p)
+        digits = digits * 10 + d;
+    qsizetype count = p - first;
+    qsizetype decimals = 0;
+    if (p != end && *p == u'.') {
+        const char16_t* const fraction = ++p;
+        for (unsigned d; p != end && (d = unsigned(*p) - u'0') < 10; ++p)
+            digits = digits * 10 + d;
+        decimals = p - fraction;
+        count += decimals;
+    }
+    if (p != end || count == 0 || count > 15)
+        return false;
+    static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const double v = static_cast<double>(static_cast<std::int64_t>(digits)) / kPowers[decimals];
+    value = negative ? -v : v;
+    return true;
+}

@@ -28,6 +28,14 @@ void appendFixed(std::string& out, double value, int decimals) {
     out += ' ';
 }
 
+// Starts a row of the road's documents: its number and a blank. The row keeps its room from the
+// row before.
+void startRow(std::string& row, size_t number) {
+    row.clear();
+    row += std::to_string(number);
+    row += ' ';
+}
+
 QString fixed(double value, int decimals) {
     std::string text;
     appendFixed(text, value, decimals);
@@ -277,7 +285,7 @@ Conversion Convert(const cgats::Document& doc, const ConvertRequest& request) {
         rows.reserve(out.rows);
         std::string row;
         for (int i = 0; i < out.rows; ++i) {
-            row = std::to_string(i + 1) + ' ';
+            startRow(row, size_t(i) + 1);
             for (double v : spectra[size_t(order[size_t(i)])])
                 appendFixed(row, v, 4);
             rows << QString::fromLatin1(row.data(), qsizetype(row.size()));
@@ -299,9 +307,10 @@ Conversion Convert(const cgats::Document& doc, const ConvertRequest& request) {
         }
         QStringList rows;
         rows.reserve(out.rows);
+        std::string row;
         for (int i = 0; i < out.rows; ++i) {
             const colour::Lab& v = lab[size_t(order[size_t(i)])];
-            std::string row = std::to_string(i + 1) + ' ';
+            startRow(row, size_t(i) + 1);
             for (double x : {v.L, v.a, v.b})
                 appendFixed(row, x, 2);
             rows << QString::fromLatin1(row.data(), qsizetype(row.size()));
@@ -349,13 +358,13 @@ RoadPair RoadDocuments(const cgats::Document& first, const ConditionFound& condi
     labRows.reserve(qsizetype(lab.size()));
     std::string row;
     for (size_t i = 0; i < spectra.size(); ++i) {
-        row = std::to_string(i + 1) + ' ';
+        startRow(row, size_t(i) + 1);
         for (double v : spectra[i])
             appendFixed(row, v, 4);
         spectralRows << QString::fromLatin1(row.data(), qsizetype(row.size()));
     }
     for (size_t i = 0; i < lab.size(); ++i) {
-        row = std::to_string(i + 1) + ' ';
+        startRow(row, size_t(i) + 1);
         for (double x : {lab[i].L, lab[i].a, lab[i].b})
             appendFixed(row, x, 2);
         labRows << QString::fromLatin1(row.data(), qsizetype(row.size()));

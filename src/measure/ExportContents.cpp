@@ -2,8 +2,6 @@
 
 #include "doc/NumberText.h"
 
-#include <QRegularExpression>
-
 #include <algorithm>
 
 namespace measure {
@@ -38,20 +36,108 @@ QString where(const cgats::Keyword& k) {
     return QStringLiteral("%1 (line %2)").arg(k.name).arg(k.line);
 }
 
-std::optional<Condition> conditionNamed(QStringView text) {
-    static const QRegularExpression word(QStringLiteral("\\bM([0-3])\\b"),
-                                         QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch m = word.match(text);
-    if (!m.hasMatch())
-        return std::nullopt;
-    return static_cast<Condition>(m.capturedView(1).toInt() + 1);
+// The few patterns the headers are searched for, matched by hand: letter case ignored (ASCII),
+// blanks as \s, word boundaries as \b. Compiling regular expressions cost more than reading a whole
+// export.
+bool isSpace(char16_t c) {
+    return c == u' ' || (c >= u'\t' && c <= u'\r');
 }
 
-std::optional<Condition> conditionAfter(QStringView text, const QRegularExpression& pattern) {
-    const QRegularExpressionMatch m = pattern.match(text);
-    if (!m.hasMatch())
+bool isWordChar(char16_t c) {
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_';
+}
+
+bool isBoundary(QStringView text, qsizetype i) {
+    const bool before = i > 0 && isWordChar(text[i - 1].unicode());
+    const bool after = i < text.size() && isWordChar(text[i].unicode());
+    return before != after;
+}
+
+char16_t lower(char16_t c) {
+    return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
+}
+
+// Where `word` ends when it stands at i (a blank in it stands for one or more blanks), or -1.
+qsizetype wordEnd(QStringView text, qsizetype i, QStringView word) {
+    for (const QChar w : word) {
+        if (w == u' ') {
+            if (i >= text.size() || !isSpace(text[i].unicode()))
+                return -1;
+            while (i < text.size() && isSpace(text[i].unicode()))
+                ++i;
+            continue;
+        }
+        if (i >= text.size() || lower(text[i].unicode()) != lower(w.unicode()))
+            return -1;
+        ++i;
+    }
+    return i;
+}
+
+qsizetype skipSpaces(QStringView text, qsizetype i) {
+    while (i < text.size() && isSpace(text[i].unicode()))
+        ++i;
+    return i;
+}
+
+// "key = value": the first place where one of keys (after a word boundary if asked) is followed by
+// the separator and one of values (then a word boundary if asked), blanks allowed around the
+// separator. The index of the value, or -1.
+struct Assignment {
+    std::initializer_list<QStringView> keys;
+    bool boundaryBefore = false;
+    char16_t separator = u'=';
+    std::initializer_list<QStringView> values;
+    bool boundaryAfter = false;
+};
+
+int find(QStringView text, const Assignment& a) {
+    for (qsizetype start = 0; start < text.size(); ++start) {
+        if (a.boundaryBefore && !isBoundary(text, start))
+            continue;
+        for (const QStringView key : a.keys) {
+            qsizetype i = wordEnd(text, start, key);
+            if (i < 0)
+                continue;
+            i = skipSpaces(text, i);
+            if (i >= text.size() || text[i] != a.separator)
+                continue;
+            i = skipSpaces(text, i + 1);
+            int index = 0;
+            for (const QStringView value : a.values) {
+                const qsizetype end = wordEnd(text, i, value);
+                if (end >= 0 && (!a.boundaryAfter || isBoundary(text, end)))
+                    return index;
+                ++index;
+            }
+        }
+    }
+    return -1;
+}
+
+constexpr std::initializer_list<QStringView> kConditionWords = {u"M0", u"M1", u"M2", u"M3"};
+
+// M0–M3 as a word of its own.
+std::optional<Condition> conditionNamed(QStringView text) {
+    for (qsizetype start = 0; start < text.size(); ++start) {
+        if (!isBoundary(text, start))
+            continue;
+        int index = 0;
+        for (const QStringView word : kConditionWords) {
+            const qsizetype end = wordEnd(text, start, word);
+            if (end >= 0 && isBoundary(text, end))
+                return static_cast<Condition>(index + 1);
+            ++index;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<Condition> conditionAfter(QStringView text, QStringView key) {
+    const int index = find(text, {.keys = {key}, .values = kConditionWords, .boundaryAfter = true});
+    if (index < 0)
         return std::nullopt;
-    return static_cast<Condition>(m.capturedView(1).toInt() + 1);
+    return static_cast<Condition>(index + 1);
 }
 
 std::optional<Condition> conditionOfFilter(QStringView value) {
@@ -68,24 +154,24 @@ std::optional<Condition> conditionOfFilter(QStringView value) {
 }
 
 void findIlluminantAndObserver(const cgats::Document& doc, ConditionFound& found) {
-    static const QRegularExpression illuminant(QStringLiteral("\\b(?:Illumination|Illuminant)\\s*=\\s*(D50|D65)"),
-                                               QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression observer(QStringLiteral("\\bObserver(?:Angle)?\\s*=\\s*(2|10)\\b"),
-                                             QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression weightedIlluminant(QStringLiteral("ILLUMINANT\\s*,\\s*(D50|D65)"),
-                                                       QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression weightedObserver(QStringLiteral("OBSERVER\\s*,\\s*(2|10)\\b"),
-                                                     QRegularExpression::CaseInsensitiveOption);
+    static constexpr std::initializer_list<QStringView> illuminants = {u"D50", u"D65"};
+    static constexpr std::initializer_list<QStringView> angles = {u"2", u"10"};
     for (const cgats::Keyword& k : doc.keywords) {
-        QRegularExpressionMatch m;
         if (k.name.compare(u"ILLUMINATION_NAME", Qt::CaseInsensitive) == 0)
             found.illuminant = k.value.trimmed().toString().toUpper();
         else if (k.name.compare(u"OBSERVER_ANGLE", Qt::CaseInsensitive) == 0)
             found.observer = k.value.trimmed().toString();
-        if ((m = illuminant.match(k.value)).hasMatch() || (m = weightedIlluminant.match(k.value)).hasMatch())
-            found.illuminant = m.captured(1).toUpper();
-        if ((m = observer.match(k.value)).hasMatch() || (m = weightedObserver.match(k.value)).hasMatch())
-            found.observer = m.captured(1);
+        int i = find(k.value, {.keys = {u"Illumination", u"Illuminant"}, .boundaryBefore = true, .values = illuminants});
+        if (i < 0)
+            i = find(k.value, {.keys = {u"ILLUMINANT"}, .separator = u',', .values = illuminants});
+        if (i >= 0)
+            found.illuminant = illuminants.begin()[i].toString();
+        i = find(k.value, {.keys = {u"ObserverAngle", u"Observer"}, .boundaryBefore = true, .values = angles,
+                           .boundaryAfter = true});
+        if (i < 0)
+            i = find(k.value, {.keys = {u"OBSERVER"}, .separator = u',', .values = angles, .boundaryAfter = true});
+        if (i >= 0)
+            found.observer = angles.begin()[i].toString();
     }
 }
 
@@ -146,12 +232,6 @@ QString ConditionName(Condition m) {
 }
 
 ConditionFound FindCondition(const cgats::Document& doc) {
-    static const QRegularExpression sourceCondition(QStringLiteral("MeasurementCondition\\s*=\\s*M([0-3])\\b"),
-                                                    QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression spelledCondition(QStringLiteral("Measurement\\s+Condition\\s*=\\s*M([0-3])\\b"),
-                                                     QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression sourceFilter(QStringLiteral("\\bFilter\\s*=\\s*(No|UVcut|D50)\\b"),
-                                                 QRegularExpression::CaseInsensitiveOption);
     ConditionFound found;
     findIlluminantAndObserver(doc, found);
     auto take = [&](const cgats::Keyword& k, std::optional<Condition> m) {
@@ -168,10 +248,10 @@ ConditionFound FindCondition(const cgats::Document& doc) {
     if (const cgats::Keyword* k = named(u"MEASUREMENT_CONDITION"); k && take(*k, conditionNamed(k->value)))
         return found;
     if (const cgats::Keyword* k = named(u"MEASUREMENT_SOURCE");
-        k && take(*k, conditionAfter(k->value, sourceCondition)))
+        k && take(*k, conditionAfter(k->value, u"MeasurementCondition")))
         return found;
     for (const cgats::Keyword& k : doc.keywords)
-        if (take(k, conditionAfter(k.value, spelledCondition)))
+        if (take(k, conditionAfter(k.value, u"Measurement Condition")))
             return found;
     if (const cgats::Keyword* k = named(u"INSTRUMENTATION"); k && take(*k, conditionNamed(k->value)))
         return found;
@@ -180,8 +260,10 @@ ConditionFound FindCondition(const cgats::Document& doc) {
     if (const cgats::Keyword* k = named(u"MEASUREMENT_GEOMETRY"); k && take(*k, conditionNamed(k->value)))
         return found;
     if (const cgats::Keyword* k = named(u"MEASUREMENT_SOURCE")) {
-        const QRegularExpressionMatch m = sourceFilter.match(k->value);
-        if (m.hasMatch() && take(*k, conditionOfFilter(m.captured(1))))
+        static constexpr std::initializer_list<QStringView> filters = {u"No", u"UVcut", u"D50"};
+        const int i = find(k->value, {.keys = {u"Filter"}, .boundaryBefore = true, .values = filters,
+                                      .boundaryAfter = true});
+        if (i >= 0 && take(*k, conditionOfFilter(filters.begin()[i])))
             return found;
     }
     return found;

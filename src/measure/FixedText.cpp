@@ -24,6 +24,18 @@ void appendByToChars(std::string& out, double value, int decimals) {
     out.append(first, static_cast<size_t>(end - first));
 }
 
+// "00" to "99": two digits a division.
+constexpr char kPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                          "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                          "8081828384858687888990919293949596979899";
+
+char* putPair(char* p, unsigned pair) {
+    p -= 2;
+    p[0] = kPairs[2 * pair];
+    p[1] = kPairs[2 * pair + 1];
+    return p;
+}
+
 } // namespace
 
 void AppendFixed(std::string& out, double value, int decimals) {
@@ -33,23 +45,32 @@ void AppendFixed(std::string& out, double value, int decimals) {
     const double scaled = std::abs(value) * kPowers[decimals];
     if (!(scaled < kLargestScaled)) // nan included
         return appendByToChars(out, value, decimals);
-    const double whole = std::floor(scaled);
-    const double fraction = scaled - whole; // exact
+    // Below 1e9 the conversion truncates exactly, and the difference is exact too.
+    const auto whole = static_cast<std::uint64_t>(static_cast<std::int64_t>(scaled));
+    const double fraction = scaled - static_cast<double>(static_cast<std::int64_t>(whole));
     if (std::abs(fraction - 0.5) <= kTieGuard)
         return appendByToChars(out, value, decimals);
-    std::uint64_t digits = static_cast<std::uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
-    // Written backwards from the end of a buffer: the decimals, the point, the whole part, a sign.
+    std::uint64_t digits = whole + (fraction > 0.5 ? 1 : 0);
+    // Written backwards from the end of a buffer, two digits at a time: the decimals, the point,
+    // the whole part, a sign.
     char buffer[32];
     char* p = buffer + sizeof buffer;
     const bool negative = digits != 0 && std::signbit(value);
-    for (int i = 0; i < decimals; ++i, digits /= 10)
-        *--p = static_cast<char>('0' + digits % 10);
-    if (decimals > 0)
-        *--p = '.';
-    do {
+    int left = decimals;
+    for (; left >= 2; left -= 2, digits /= 100)
+        p = putPair(p, static_cast<unsigned>(digits % 100));
+    if (left == 1) {
         *--p = static_cast<char>('0' + digits % 10);
         digits /= 10;
-    } while (digits != 0);
+    }
+    if (decimals > 0)
+        *--p = '.';
+    for (; digits >= 100; digits /= 100)
+        p = putPair(p, static_cast<unsigned>(digits % 100));
+    if (digits >= 10)
+        p = putPair(p, static_cast<unsigned>(digits));
+    else
+        *--p = static_cast<char>('0' + digits);
     if (negative)
         *--p = '-';
     out.append(p, static_cast<size_t>(buffer + sizeof buffer - p));
