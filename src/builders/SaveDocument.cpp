@@ -231,6 +231,29 @@ QByteArray EncodeDocument(const LineList& lines) {
 }
 
 QByteArray EncodeDocument(const QStringList& lines) {
+    // ASCII lines in a single-byte code page are their own bytes: written straight from the lines,
+    // with no joined copy of the document between (a measurement file is a million characters).
+    if (AnsiCodePageKind() == AnsiKind::SingleByte) {
+        qsizetype size = 0;
+        bool ascii = true;
+        for (const QString& line : lines) {
+            size += line.size() + 2;
+            ascii = ascii && QtPrivate::isAscii(line);
+        }
+        if (ascii) {
+            QByteArray bytes(std::max<qsizetype>(size - 2, 0), Qt::Uninitialized);
+            char* out = bytes.data();
+            for (qsizetype i = 0; i < lines.size(); ++i) {
+                if (i > 0) {
+                    *out++ = '\r';
+                    *out++ = '\n';
+                }
+                for (const QChar c : lines[i])
+                    *out++ = static_cast<char>(c.unicode());
+            }
+            return bytes;
+        }
+    }
     return encodeText(lines.join(u"\r\n"));
 }
 

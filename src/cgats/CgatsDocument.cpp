@@ -332,18 +332,28 @@ private:
         };
         const qsizetype n = content.size();
         if (m_doc.tabSeparated) {
+            // Pointers, not indices: every character of a table passes through this loop.
+            const char16_t* const first = content.utf16();
+            const char16_t* const end = first + n;
+            const char16_t* p = first;
             qsizetype nonEmpty = 0; // cells up to and including the last non-empty one
-            qsizetype start = 0;
-            for (qsizetype i = 0; i <= n; ++i) {
-                if (i < n && content[i] != u'\t')
-                    continue;
-                QStringView cell = trimBlanks(content.sliced(start, i - start));
-                if (cell.size() >= 2 && cell.startsWith(u'"') && cell.endsWith(u'"'))
-                    cell = cell.sliced(1, cell.size() - 2);
-                add(cell.data() - content.data(), cell.size());
-                if (!cell.isEmpty())
+            for (;;) {
+                const char16_t* a = p;
+                while (p != end && *p != u'\t')
+                    ++p;
+                const char16_t* b = p;
+                while (a != b && *a == u' ')
+                    ++a;
+                while (b != a && b[-1] == u' ')
+                    --b;
+                if (b - a >= 2 && *a == u'"' && b[-1] == u'"')
+                    ++a, --b;
+                add(a - first, b - a);
+                if (a != b)
                     nonEmpty = count;
-                start = i + 1;
+                if (p == end)
+                    break;
+                ++p;
             }
             if (static_cast<qsizetype>(spans.size()) > nonEmpty)
                 spans.resize(static_cast<size_t>(nonEmpty));

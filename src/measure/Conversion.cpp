@@ -8,6 +8,7 @@
 #include "measure/FixedText.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -22,25 +23,26 @@ constexpr double kLargestReflectance = 10.0;
 // Where the file's L*a*b* and the L*a*b* of its own spectra part, the file's are not D50/2°.
 constexpr double kLabAgreementDe00 = 0.5;
 
-// Appends value with the given decimals and a blank, as the road writes its values.
-void appendFixed(std::string& out, double value, int decimals) {
-    AppendFixed(out, value, decimals);
-    out += ' ';
+// A row of the road's documents: its number, then each value with the decimals, each followed by
+// a blank. Written into one buffer: a spectral document is sixty thousand values.
+template <size_t N> QString roadRow(size_t number, const std::array<double, N>& values, int decimals) {
+    char buffer[24 + N * (kFixedTextRoom + 1)];
+    char* p = std::to_chars(buffer, buffer + 24, number).ptr;
+    *p++ = ' ';
+    for (const double v : values) {
+        p = WriteFixed(p, v, decimals);
+        *p++ = ' ';
+    }
+    return QString::fromLatin1(buffer, p - buffer);
 }
 
-// Starts a row of the road's documents: its number and a blank. The row keeps its room from the
-// row before.
-void startRow(std::string& row, size_t number) {
-    row.clear();
-    row += std::to_string(number);
-    row += ' ';
+std::array<double, 3> labValues(const colour::Lab& lab) {
+    return {lab.L, lab.a, lab.b};
 }
 
 QString fixed(double value, int decimals) {
-    std::string text;
-    appendFixed(text, value, decimals);
-    text.pop_back();
-    return QString::fromLatin1(text.data(), qsizetype(text.size()));
+    char buffer[kFixedTextRoom];
+    return QString::fromLatin1(buffer, WriteFixed(buffer, value, decimals) - buffer);
 }
 
 QString quotedValue(QString text) {
@@ -283,13 +285,8 @@ Conversion Convert(const cgats::Document& doc, const ConvertRequest& request) {
     if (request.spectral) {
         QStringList rows;
         rows.reserve(out.rows);
-        std::string row;
-        for (int i = 0; i < out.rows; ++i) {
-            startRow(row, size_t(i) + 1);
-            for (double v : spectra[size_t(order[size_t(i)])])
-                appendFixed(row, v, 4);
-            rows << QString::fromLatin1(row.data(), qsizetype(row.size()));
-        }
+        for (int i = 0; i < out.rows; ++i)
+            rows << roadRow(size_t(i) + 1, spectra[size_t(order[size_t(i)])], 4);
         out.spectral = document(header(doc, out), kSpectralBandCount + 1, SpectralFormatLine(), rows);
     }
     if (request.lab) {
@@ -307,14 +304,8 @@ Conversion Convert(const cgats::Document& doc, const ConvertRequest& request) {
         }
         QStringList rows;
         rows.reserve(out.rows);
-        std::string row;
-        for (int i = 0; i < out.rows; ++i) {
-            const colour::Lab& v = lab[size_t(order[size_t(i)])];
-            startRow(row, size_t(i) + 1);
-            for (double x : {v.L, v.a, v.b})
-                appendFixed(row, x, 2);
-            rows << QString::fromLatin1(row.data(), qsizetype(row.size()));
-        }
+        for (int i = 0; i < out.rows; ++i)
+            rows << roadRow(size_t(i) + 1, labValues(lab[size_t(order[size_t(i)])]), 2);
         out.lab = document(header(doc, out), 4, LabFormatLine(), rows);
     }
     QStringList read;
@@ -356,19 +347,10 @@ RoadPair RoadDocuments(const cgats::Document& first, const ConditionFound& condi
     QStringList spectralRows, labRows;
     spectralRows.reserve(qsizetype(spectra.size()));
     labRows.reserve(qsizetype(lab.size()));
-    std::string row;
-    for (size_t i = 0; i < spectra.size(); ++i) {
-        startRow(row, size_t(i) + 1);
-        for (double v : spectra[i])
-            appendFixed(row, v, 4);
-        spectralRows << QString::fromLatin1(row.data(), qsizetype(row.size()));
-    }
-    for (size_t i = 0; i < lab.size(); ++i) {
-        startRow(row, size_t(i) + 1);
-        for (double x : {lab[i].L, lab[i].a, lab[i].b})
-            appendFixed(row, x, 2);
-        labRows << QString::fromLatin1(row.data(), qsizetype(row.size()));
-    }
+    for (size_t i = 0; i < spectra.size(); ++i)
+        spectralRows << roadRow(i + 1, spectra[i], 4);
+    for (size_t i = 0; i < lab.size(); ++i)
+        labRows << roadRow(i + 1, labValues(lab[i]), 2);
     return {document(head, kSpectralBandCount + 1, SpectralFormatLine(), spectralRows),
             document(head, 4, LabFormatLine(), labRows)};
 }

@@ -15,14 +15,16 @@ constexpr double kLargestScaled = 1e9;
 constexpr double kTieGuard = 1e-6;
 
 // The long way, for what the quick one cannot settle: exact ties, large values, inf and nan.
-void appendByToChars(std::string& out, double value, int decimals) {
-    char buffer[400]; // any finite double, with a few decimals, fits
-    char* end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals).ptr;
-    const char* first = buffer;
-    if (buffer[0] == '-' && std::all_of(buffer + 1, end, [](char c) { return c == '0' || c == '.'; }))
-        ++first;
-    out.append(first, static_cast<size_t>(end - first));
+char* writeByToChars(char* out, double value, int decimals) {
+    char* const end = std::to_chars(out, out + kFixedTextRoom, value, std::chars_format::fixed, decimals).ptr;
+    if (out[0] == '-' && std::all_of(out + 1, end, [](char c) { return c == '0' || c == '.'; })) {
+        std::copy(out + 1, end, out);
+        return end - 1;
+    }
+    return end;
 }
+
+constexpr std::uint64_t kWholePowers[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
 
 // "00" to "99": two digits a division.
 constexpr char kPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
@@ -38,24 +40,27 @@ char* putPair(char* p, unsigned pair) {
 
 } // namespace
 
-void AppendFixed(std::string& out, double value, int decimals) {
+char* WriteFixed(char* out, double value, int decimals) {
     // The value times 10^decimals, rounded to a whole number, is the digits to write. The product
     // is within 2^-24 of the exact one, so where it is not within kTieGuard of a half its
     // rounding is the exact value's, and so are the digits.
     const double scaled = std::abs(value) * kPowers[decimals];
     if (!(scaled < kLargestScaled)) // nan included
-        return appendByToChars(out, value, decimals);
+        return writeByToChars(out, value, decimals);
     // Below 1e9 the conversion truncates exactly, and the difference is exact too.
     const auto whole = static_cast<std::uint64_t>(static_cast<std::int64_t>(scaled));
     const double fraction = scaled - static_cast<double>(static_cast<std::int64_t>(whole));
     if (std::abs(fraction - 0.5) <= kTieGuard)
-        return appendByToChars(out, value, decimals);
+        return writeByToChars(out, value, decimals);
     std::uint64_t digits = whole + (fraction > 0.5 ? 1 : 0);
-    // Written backwards from the end of a buffer, two digits at a time: the decimals, the point,
-    // the whole part, a sign.
-    char buffer[32];
-    char* p = buffer + sizeof buffer;
-    const bool negative = digits != 0 && std::signbit(value);
+    if (digits != 0 && std::signbit(value))
+        *out++ = '-';
+    // The length first, then the digits backwards from the end, two at a time.
+    int wholeDigits = 1;
+    for (std::uint64_t w = digits / kWholePowers[decimals]; w >= 10; w /= 10)
+        ++wholeDigits;
+    char* const end = out + wholeDigits + (decimals > 0 ? decimals + 1 : 0);
+    char* p = end;
     int left = decimals;
     for (; left >= 2; left -= 2, digits /= 100)
         p = putPair(p, static_cast<unsigned>(digits % 100));
@@ -68,10 +73,13 @@ void AppendFixed(std::string& out, double value, int decimals) {
     for (; digits >= 100; digits /= 100)
         p = putPair(p, static_cast<unsigned>(digits % 100));
     if (digits >= 10)
-        p = putPair(p, static_cast<unsigned>(digits));
+        putPair(p, static_cast<unsigned>(digits));
     else
         *--p = static_cast<char>('0' + digits);
-    if (negative)
-        *--p = '-';
-    out.append(p, static_cast<size_t>(buffer + sizeof buffer - p));
+    return end;
+}
+
+void AppendFixed(std::string& out, double value, int decimals) {
+    char buffer[kFixedTextRoom];
+    out.append(buffer, static_cast<size_t>(WriteFixed(buffer, value, decimals) - buffer));
 }
