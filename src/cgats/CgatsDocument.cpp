@@ -397,7 +397,12 @@ private:
         const int begin = m_line;
         const qsizetype width = m_doc.fields.size();
         std::vector<Document::Span> spans;
-        while (nextLine(text)) {
+        reserveCells(width);
+        for (;;) {
+            if (quickRow(width))
+                continue;
+            if (!nextLine(text))
+                break;
             if (isMarker(text, u"END_DATA")) {
                 noteLaterTables();
                 return;
@@ -415,6 +420,89 @@ private:
             m_doc.m_rowLines.push_back(m_line);
         }
         fail(begin, QStringLiteral("BEGIN_DATA without END_DATA"));
+    }
+
+    // Room for the declared rows, as far as the text can hold them: a table is read without its
+    // cells being moved as they grow, and a false NUMBER_OF_SETS costs nothing.
+    void reserveCells(qsizetype width) {
+        const Keyword* sets = m_doc.keyword(u"NUMBER_OF_SETS");
+        bool ok = false;
+        const qsizetype declared = sets ? sets->value.toLongLong(&ok) : 0;
+        if (!ok || declared <= 0)
+            return;
+        const qsizetype room = (m_doc.m_text.size() - m_pos) / (2 * width) + 1; // a cell takes two characters
+        m_doc.m_cells.reserve(static_cast<size_t>(std::min(declared, room) * width));
+    }
+
+    // The common row read in one pass, its line and its cells found together: no quote, no
+    // comment, no NUL or other control character, not a marker. False, with nothing read, for
+    // any other line, which is then read the long way.
+    bool quickRow(qsizetype width) {
+        const char16_t* const base = reinterpret_cast<const char16_t*>(m_doc.m_text.constData());
+        const char16_t* const textEnd = base + m_doc.m_text.size();
+        const char16_t* const lineStart = base + m_pos;
+        if (lineStart >= textEnd)
+            return false;
+        std::vector<Document::Span>& cells = m_doc.m_cells;
+        const size_t firstCell = cells.size();
+        qsizetype count = 0;    // cells of the line
+        qsizetype nonEmpty = 0; // cells up to and including the last non-empty one
+        auto add = [&](const char16_t* a, const char16_t* b) {
+            if (++count <= width)
+                cells.push_back({static_cast<std::uint32_t>(a - base), static_cast<std::uint32_t>(b - a)});
+            if (a != b)
+                nonEmpty = count;
+        };
+        const bool tabs = m_doc.tabSeparated;
+        const char16_t* p = lineStart;
+        const char16_t* a = p; // where the cell being read starts
+        for (;;) {
+            // Digits, letters, full stops and signs all lie above "#"; the text ends in a NUL.
+            while (*p > u'#')
+                ++p;
+            const char16_t c = *p;
+            const bool lineEnd = c == u'\r' || c == u'\n' || (c == u'\0' && p == textEnd);
+            if (tabs) {
+                if (c == u' ') {
+                    ++p;
+                    continue;
+                }
+                if (c != u'\t' && !lineEnd)
+                    break;
+                const char16_t* x = a;
+                const char16_t* y = p;
+                while (x != y && *x == u' ')
+                    ++x;
+                while (y != x && y[-1] == u' ')
+                    --y;
+                add(x, y);
+            } else {
+                if (c != u' ' && c != u'\t' && !lineEnd)
+                    break;
+                if (p != a)
+                    add(a, p);
+            }
+            if (lineEnd) {
+                const char16_t* const next = c == u'\r' && p + 1 != textEnd && p[1] == u'\n' ? p + 2 : p + 1;
+                // A blank line or the end of the table: the long way says which. Only a short line
+                // can be the marker.
+                if (nonEmpty == 0 || (p - lineStart <= 64 && isMarker(QStringView(lineStart, p), u"END_DATA")))
+                    break;
+                ++m_line;
+                m_pos = next - base;
+                const qsizetype values = tabs ? nonEmpty : count;
+                if (values > width || (!tabs && values < width))
+                    fail(QStringLiteral("%1 values, the data format names %2 fields").arg(values).arg(width));
+                cells.resize(firstCell + static_cast<size_t>(values)); // trailing empty cells are not kept
+                cells.resize(firstCell + static_cast<size_t>(width),
+                             {static_cast<std::uint32_t>(lineStart - base), 0});
+                m_doc.m_rowLines.push_back(m_line);
+                return true;
+            }
+            a = ++p;
+        }
+        cells.resize(firstCell);
+        return false;
     }
 
     void noteLaterTables() {

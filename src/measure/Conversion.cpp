@@ -119,12 +119,36 @@ colour::Spectrum resampled(const std::vector<Band>& bands, const std::vector<dou
     return out;
 }
 
+// Most exports write reflectances: then one pass reads and resamples them. None as soon as a value
+// lies above 2 (the file is in percent) or below -10 (no reflectance), for the reading below to
+// decide and say which, as it does for any file.
+std::optional<std::vector<colour::Spectrum>> readReflectances(const cgats::Document& doc, const std::vector<Band>& bands) {
+    std::vector<colour::Spectrum> spectra;
+    spectra.reserve(size_t(doc.rowCount()));
+    std::vector<double> row(bands.size());
+    for (int r = 0; r < doc.rowCount(); ++r) {
+        for (size_t b = 0; b < bands.size(); ++b) {
+            const double v = number(doc, r, bands[b].column);
+            if (v > 2 || v < -kLargestReflectance)
+                return std::nullopt;
+            row[b] = v;
+        }
+        spectra.push_back(resampled(bands, row));
+    }
+    return spectra;
+}
+
 std::vector<colour::Spectrum> readSpectra(const cgats::Document& doc, const Columns& columns, Conversion& out) {
     const std::vector<Band>& bands = columns.bands;
     checkCoverage(doc, bands, out);
     out.firstNm = bands.front().nm;
     out.lastNm = bands.back().nm;
     out.stepNm = bands.size() > 1 ? std::round((out.lastNm - out.firstNm) / double(bands.size() - 1) * 100) / 100 : 0;
+
+    if (std::optional<std::vector<colour::Spectrum>> spectra = readReflectances(doc, bands)) {
+        out.scale = QStringLiteral("reflectance");
+        return std::move(*spectra);
+    }
 
     // Row by row, every band of the export.
     const size_t width = bands.size();

@@ -24,7 +24,8 @@ char* writeByToChars(char* out, double value, int decimals) {
     return end;
 }
 
-constexpr std::uint64_t kWholePowers[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
+constexpr std::uint32_t kWholePowers[] = {1,         10,         100,        1000,       10000,
+                                          100000,    1000000,    10000000,   100000000,  1000000000};
 
 // "00" to "99": two digits a division.
 constexpr char kPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
@@ -52,18 +53,19 @@ char* WriteFixed(char* out, double value, int decimals) {
     const double fraction = scaled - static_cast<double>(static_cast<std::int64_t>(whole));
     if (std::abs(fraction - 0.5) <= kTieGuard)
         return writeByToChars(out, value, decimals);
-    std::uint64_t digits = whole + (fraction > 0.5 ? 1 : 0);
+    // At most 1e9: 32 bits, and divisions by constants only.
+    auto digits = static_cast<std::uint32_t>(whole + (fraction > 0.5 ? 1 : 0));
     if (digits != 0 && std::signbit(value))
         *out++ = '-';
     // The length first, then the digits backwards from the end, two at a time.
-    int wholeDigits = 1;
-    for (std::uint64_t w = digits / kWholePowers[decimals]; w >= 10; w /= 10)
-        ++wholeDigits;
-    char* const end = out + wholeDigits + (decimals > 0 ? decimals + 1 : 0);
+    int length = decimals + 1; // at least one digit before the point
+    while (length < 10 && digits >= kWholePowers[length])
+        ++length;
+    char* const end = out + length + (decimals > 0 ? 1 : 0);
     char* p = end;
     int left = decimals;
     for (; left >= 2; left -= 2, digits /= 100)
-        p = putPair(p, static_cast<unsigned>(digits % 100));
+        p = putPair(p, digits % 100);
     if (left == 1) {
         *--p = static_cast<char>('0' + digits % 10);
         digits /= 10;
@@ -71,9 +73,9 @@ char* WriteFixed(char* out, double value, int decimals) {
     if (decimals > 0)
         *--p = '.';
     for (; digits >= 100; digits /= 100)
-        p = putPair(p, static_cast<unsigned>(digits % 100));
+        p = putPair(p, digits % 100);
     if (digits >= 10)
-        putPair(p, static_cast<unsigned>(digits));
+        putPair(p, digits);
     else
         *--p = static_cast<char>('0' + digits);
     return end;

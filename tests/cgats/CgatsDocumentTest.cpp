@@ -352,6 +352,52 @@ TEST(CgatsDocument, HostileShapesAreRefusedWithoutHoldingThem) {
     EXPECT_EQ(d.warnings.size(), 99999);
 }
 
+// Plain rows are read in one quick pass; a comment sends a line the long way. Each line below is
+// read both ways (as it is, and with " #" after it, which leaves its cells as they are) and must
+// give the same rows, lines and refusals; the marker ends the table however it is padded.
+TEST(CgatsDocument, RowsReadQuicklyReadAsTheLongWayReadsThem) {
+    struct Lines {
+        std::string format, before, after; // the format and the rows around the line
+        std::vector<std::string> lines;
+        std::vector<std::string> markers;
+    };
+    const Lines cases[] = {
+        {"A\tB\tC", "7\t8\t9", "4\t5\t6",
+         {"1\t2\t3", "  1\t 2 \t3  ", "1\t\t3", "1\t2\t3\t\t\t", "1\t2", "\t\t", "   ", "", "1\t2\t3\t4",
+          "1\t2\tEND_DATA", "1\x01\t2\t3", "a b\tc d\t-0.5e3", "\"1\"\t2\t3"},
+         {"\tEND_DATA", "END_DATA\t\t", " end_data "}},
+        {"A B C", "7 8 9", "4 5 6",
+         {"1 2 3", "  1\t2   3  ", "1 2", "1 2 3 4", "\t", "", "END_DATA 1 2", "x! y z", "1\x0b 2 3"},
+         {"END_DATA", "\tEND_DATA "}},
+    };
+    auto outcome = [](const std::string& text) {
+        QStringList out;
+        try {
+            const Document d = read(text);
+            for (int r = 0; r < d.rowCount(); ++r)
+                out << QStringLiteral("%1: %2").arg(d.rowLine(r)).arg(row(d, r).join(u'|'));
+            out << warnings(d);
+        } catch (const ReadError& e) {
+            out << e.message();
+        }
+        return out;
+    };
+    for (const Lines& c : cases) {
+        for (const char* lineBreak : {"\n", "\r\n", "\r"}) {
+            auto document = [&](const std::string& line) {
+                return "CGATS.17\nBEGIN_DATA_FORMAT\n" + c.format + "\nEND_DATA_FORMAT\nBEGIN_DATA\n" + c.before +
+                       lineBreak + line + lineBreak + c.after + lineBreak + "END_DATA" + lineBreak;
+            };
+            for (const std::string& line : c.lines)
+                EXPECT_EQ(outcome(document(line)), outcome(document(line + " #")))
+                    << c.format << " / \"" << line << "\"";
+            for (const std::string& marker : c.markers)
+                EXPECT_EQ(outcome(document(marker)), QStringList{QStringLiteral("6: 7|8|9")})
+                    << c.format << " / \"" << marker << "\"";
+        }
+    }
+}
+
 TEST(CgatsDocument, FilesCarryTheirPathInErrors) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("export.txt"));

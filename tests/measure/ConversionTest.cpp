@@ -290,6 +290,11 @@ INSTANTIATE_TEST_SUITE_P(
                 "6: SPECTRAL_730 is not a number: \"inf\""},
         Refusal{"Huge", "SAMPLE_ID " + bandNames("SPECTRAL_%1"), "1 " + ones(35) + " 1e308",
                 "6: SPECTRAL_730 is 1e308: no reflectance"},
+        Refusal{"Negative", "SAMPLE_ID " + bandNames("SPECTRAL_%1"), "1 " + ones(35) + " -11",
+                "6: SPECTRAL_730 is -11: no reflectance"},
+        // Every value is read before any is judged: the row that is no number is named first.
+        Refusal{"NegativeBeforeANonNumber", "SAMPLE_ID " + bandNames("SPECTRAL_%1"),
+                "1 -11 " + ones(35) + "\n2 " + ones(35) + " x", "7: SPECTRAL_730 is not a number: \"x\""},
         Refusal{"NothingToConvert", "SAMPLE_ID CMYK_C CMYK_M CMYK_Y CMYK_K", "1 0 0 0 0", "2: no spectral columns"}),
     [](const auto& info) { return std::string(info.param.name); });
 
