@@ -116,12 +116,13 @@ layout)
         fi
     done
 
-    # check --report's PDF writer, a private module in the library folder (lib/lumetra or lib/<multiarch>/lumetra).
+    # check --report's PDF writer, a private module: lib/<multiarch>/lumetra, or lib/lumetra where
+    # the system has no multiarch folders.
     modules=("$prefix"/lib/lumetra/lumetra-report-pdf.so "$prefix"/lib/*/lumetra/lumetra-report-pdf.so)
     module=""
     for m in "${modules[@]}"; do [ -f "$m" ] && module=$m; done
     if [ -z "$module" ]; then
-        fail "lib/lumetra/lumetra-report-pdf.so is missing"
+        fail "lib/<multiarch>/lumetra/lumetra-report-pdf.so is missing"
     elif command -v ldd >/dev/null; then
         missing=$(ldd "$module" 2>&1 | grep 'not found')
         [ -z "$missing" ] || fail "${module#"$prefix"/} needs libraries that are not found: $missing"
