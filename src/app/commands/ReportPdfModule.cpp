@@ -51,8 +51,12 @@ QStringList candidates() {
     if (folder.isEmpty())
         return {};
     const QString name = QStringLiteral(LUMETRA_REPORT_PDF_MODULE);
+#ifdef Q_OS_WIN // the package holds it beside the tool, as the build tree does
+    return {QDir(folder).filePath(name)};
+#else
     return {QDir(folder).filePath(name),
             QDir::cleanPath(folder + u'/' + QStringLiteral(LUMETRA_REPORT_PDF_INSTALL_DIR) + u'/' + name)};
+#endif
 }
 
 QString cannotWrite(const QString& why) {
