@@ -1,10 +1,13 @@
 # Installs Lumetra for Windows into one folder, the way the portable zip and the installer hold it:
-#   lumetra.exe, lumetra-cli.exe, the Qt and MinGW DLLs they load, platforms\ and styles\ (the Qt
-#   plugins), CMYK\*.IccSwa, help\, bin\lumetra-cli.cmd (the folder the
-#   installer can put on PATH), README.md with the docs\ it links to, and licences\.
+#   lumetra.exe, lumetra-cli.exe, lumetra-report-pdf.dll (check --report's PDF writer), the Qt and
+#   MinGW DLLs they load, platforms\ and styles\ (the Qt plugins), CMYK\*.IccSwa, help\,
+#   bin\lumetra-cli.cmd (the folder the installer can put on PATH), README.md with the docs\ it
+#   links to, and licences\.
 # The program reads the swatch files from .\CMYK, so it is started in this folder.
 
 install(TARGETS lumetra lumetra-cli RUNTIME DESTINATION .)
+# Beside lumetra-cli.exe, where it looks for it; a module library installs as a LIBRARY.
+install(TARGETS lumetra-report-pdf LIBRARY DESTINATION .)
 install(FILES ${PROJECT_SOURCE_DIR}/share/windows/lumetra-cli.cmd DESTINATION bin)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/CMYK/ DESTINATION CMYK FILES_MATCHING PATTERN "*.IccSwa")
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/help/ DESTINATION help PATTERN "CMakeLists.txt" EXCLUDE)

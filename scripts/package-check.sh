@@ -80,6 +80,9 @@ for path in bin/lumetra bin/lumetra-cli \
     share/doc/lumetra/copyright share/doc/lumetra/changelog.gz; do
     grep -qxF "$p/$path" <<<"$contents" || fail "the package lacks $p/$path"
 done
+# check --report's PDF writer, a private module in the multiarch library folder.
+grep -qE "^${p//./\\.}/lib/[^/]+/lumetra/lumetra-report-pdf\.so\$" <<<"$contents" ||
+    fail "the package lacks $p/lib/<multiarch>/lumetra/lumetra-report-pdf.so"
 
 # The desktop entry is written at install time; it must name where the files are once installed.
 root=$(mktemp -d)

@@ -76,7 +76,8 @@ cp "$out/build/Lumetra-$version-win64.zip" "$zip"
 cp "$out/build/Lumetra-$version-win64.exe" "$installer"
 
 step "checking the artefacts"
-bash scripts/windows/check-artefacts.sh "$zip" "$installer"
+# check --report makes a GUI application, which needs an X display under Wine.
+xvfb-run -a -s "-screen 0 1280x1024x24" bash scripts/windows/check-artefacts.sh "$zip" "$installer"
 
 echo
 echo "Windows artefacts:"

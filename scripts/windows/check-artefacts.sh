@@ -3,7 +3,8 @@
 #   the zip, unpacked into a fresh Wine prefix, and the installer, run silently (/S) in another,
 #   each run lumetra-cli.exe smooth on the sample pair and spec on the sample optimized file in
 #   the program's folder (where .\CMYK is); the files must equal the Linux build's byte for byte,
-#   but for the lines that carry the date in the locale's format.
+#   but for the lines that carry the date in the locale's format. Then check --report, which loads
+#   lumetra-report-pdf.dll and makes a GUI application: it needs an X display for Wine (xvfb-run).
 #
 #   bash scripts/windows/check-artefacts.sh ZIP INSTALLER [LINUX_LUMETRA_CLI]
 set -euo pipefail
@@ -44,7 +45,8 @@ undated() { grep -av -e '^CREATED ' -e '^; Created:' "$1"; }
 run_in() {
     local prefix=$1 folder=$2 name=$3
     [ -f "$folder/lumetra-cli.exe" ] || fail "$name: no lumetra-cli.exe in $folder"
-    for f in CMYK/Standard.IccSwa help/index.html lumetra.exe Qt6Core.dll platforms/qwindows.dll; do
+    for f in CMYK/Standard.IccSwa help/index.html lumetra.exe Qt6Core.dll platforms/qwindows.dll \
+        lumetra-report-pdf.dll Qt6Gui.dll; do
         [ -e "$folder/$f" ] || fail "$name: $f is missing"
     done
     (cd "$folder" &&
@@ -59,6 +61,11 @@ run_in() {
             fail "$name: the $doc file has another number of lines"
     done
     echo "check-artefacts: $name: smoothing and spec files equal the Linux build's (but the date lines)"
+    (cd "$folder" &&
+        WINEPREFIX=$prefix wine lumetra-cli.exe check --optimized "Z:$examples/Standard_optimized.txt" \
+            --report "Z:$work/$name-report.pdf" >/dev/null) || fail "$name: lumetra-cli.exe check --report failed"
+    [ "$(head -c 5 "$work/$name-report.pdf")" = "%PDF-" ] || fail "$name: check --report wrote no PDF"
+    echo "check-artefacts: $name: check --report wrote its PDF"
 }
 
 # The zip, unpacked into a fresh prefix.

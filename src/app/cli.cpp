@@ -4,28 +4,45 @@
 
 #include "app/commands/CommandLine.h"
 #include "app/commands/Console.h"
+#include "app/commands/ReportPdfModule.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
 
 #include <algorithm>
 #include <cstring>
-#include <memory>
+
+namespace {
+
+// check --report is the one run that needs Qt Gui. The test is loose (an option value could read
+// "check"); a run that loads the module needlessly only starts a little slower.
+bool wantsPdfReport(int argc, char* argv[]) {
+    const auto has = [&](auto matches) { return std::any_of(argv + 1, argv + argc, matches); };
+    return has([](const char* a) { return std::strcmp(a, "check") == 0; }) && has([](const char* a) {
+               return std::strcmp(a, "--report") == 0 || std::strncmp(a, "--report=", 9) == 0;
+           });
+}
+
+int runCommandLine(void*) {
+    QCoreApplication::setApplicationName(QStringLiteral("lumetra-cli"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(LUMETRA_VERSION));
+    return static_cast<int>(cli::RunCommandLine(QCoreApplication::arguments()));
+}
+
+} // namespace
 
 int main(int argc, char* argv[]) {
     cli::PrepareStandardStreams();
-    // A PDF report needs fonts, so a GUI application; it never shows a window, and needs no display.
-    const bool wantsReport = std::any_of(argv + 1, argv + argc, [](const char* a) {
-        return std::strcmp(a, "--report") == 0 || std::strncmp(a, "--report=", 9) == 0;
-    });
+    // The PDF's fonts need a GUI application, made by the report module; it never shows a window and
+    // needs no display. Without the module the run goes on with Qt Core, and check --report says why
+    // it cannot write.
+    if (wantsPdfReport(argc, argv)) {
 #ifndef Q_OS_WIN // Windows' own platform needs no display and is the one the package ships
-    if (wantsReport && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
 #endif
-    const std::unique_ptr<QCoreApplication> application =
-        wantsReport ? std::make_unique<QGuiApplication>(argc, argv)
-                    : std::make_unique<QCoreApplication>(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("lumetra-cli"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(LUMETRA_VERSION));
-    return static_cast<int>(cli::RunCommandLine(application->arguments()));
+        if (cli::ReportPdfModule::Load())
+            return cli::ReportPdfModule::RunWithGui(argc, argv, runCommandLine, nullptr);
+    }
+    const QCoreApplication application(argc, argv);
+    return runCommandLine(nullptr);
 }

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -212,4 +213,55 @@ TEST(CliCheck, ReportIsWrittenAsAPdf) {
     EXPECT_TRUE(words.contains(QStringLiteral("Preflight: 1617 rows"))) << words.left(400).toStdString();
     EXPECT_TRUE(words.contains(QStringLiteral("416919 bytes"))) << "the spectral file's size";
     EXPECT_TRUE(words.contains(QStringLiteral("Different SAMPLE_IDs")));
+}
+
+// The PDF writer is a module lumetra-cli loads only for check --report. A copy of the tool in a
+// folder of its own runs without it (or with a file of that name that is no module): check --report
+// then fails before it reads anything, and the runs that need no PDF go on as with the module.
+TEST(CliCheck, ReportWithoutItsModuleFailsAndNothingElseNotices) {
+    const QString moduleName = QStringLiteral(LUMETRA_REPORT_PDF_MODULE);
+    struct Row {
+        const char* name;
+        QByteArray moduleFile; // null: no file
+        QString why;
+    };
+    const Row rows[] = {
+        {"Missing", QByteArray(), moduleName + QStringLiteral(" is not installed (looked in ")},
+        {"NotAModule", QByteArrayLiteral("not a library\n"), QStringLiteral(" cannot be loaded: ")},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        QTemporaryDir dir;
+        const QString tool = dir.filePath(QFileInfo(QStringLiteral(LUMETRA_CLI)).fileName());
+        ASSERT_TRUE(QFile::copy(QStringLiteral(LUMETRA_CLI), tool));
+        if (!row.moduleFile.isNull()) {
+            QFile module(dir.filePath(moduleName));
+            ASSERT_TRUE(module.open(QIODevice::WriteOnly));
+            module.write(row.moduleFile);
+        }
+
+        const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
+        const CliRun r = runProgram(tool, {"check", "--optimized", kOptimized, "--report", pdf});
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(r.out, "");
+        EXPECT_TRUE(r.err.startsWith(QStringLiteral("lumetra-cli: cannot write the PDF report: ")))
+            << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(row.why)) << r.err.toStdString();
+        EXPECT_EQ(r.err.count(u'\n'), 1) << r.err.toStdString();
+        EXPECT_FALSE(QFile::exists(pdf));
+
+        const QList<QStringList> unaffected = {
+            {"check", "--optimized", kOptimized},
+            {"scan", kSpectral},
+            {"--help"},
+        };
+        for (const QStringList& args : unaffected) {
+            SCOPED_TRACE(args.join(u' ').toStdString());
+            const CliRun alone = runProgram(tool, args);
+            const CliRun withModule = runCli(args);
+            EXPECT_EQ(alone.exitCode, withModule.exitCode);
+            EXPECT_EQ(alone.out, withModule.out);
+            EXPECT_EQ(alone.err, withModule.err);
+        }
+    }
 }

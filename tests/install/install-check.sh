@@ -6,6 +6,8 @@
 #                                                                       the launcher starts the program, makes
 #                                                                       the same sample smoothing file as the
 #                                                                       build-tree one started in SOURCE_DIR
+#   install-check.sh report    BUILD_DIR SOURCE_DIR PREFIX              installed lumetra-cli finds its PDF
+#                                                                       module and writes check's report
 # Exit status 0 passed, 1 failed, 77 skipped (what the check needs is missing from the source tree).
 set -uo pipefail
 
@@ -114,6 +116,18 @@ layout)
         fi
     done
 
+    # check --report's PDF writer, a private module: lib/<multiarch>/lumetra, or lib/lumetra where
+    # the system has no multiarch folders.
+    modules=("$prefix"/lib/lumetra/lumetra-report-pdf.so "$prefix"/lib/*/lumetra/lumetra-report-pdf.so)
+    module=""
+    for m in "${modules[@]}"; do [ -f "$m" ] && module=$m; done
+    if [ -z "$module" ]; then
+        fail "lib/<multiarch>/lumetra/lumetra-report-pdf.so is missing"
+    elif command -v ldd >/dev/null; then
+        missing=$(ldd "$module" 2>&1 | grep 'not found')
+        [ -z "$missing" ] || fail "${module#"$prefix"/} needs libraries that are not found: $missing"
+    fi
+
     [ -f "$data/CMYK/Standard.IccSwa" ] || fail "share/lumetra/CMYK/Standard.IccSwa is missing"
     for swatch in "$src"/CMYK/*.IccSwa; do
         [ -e "$swatch" ] || continue
@@ -212,8 +226,25 @@ smoothing)
     fi
     ;;
 
+report)
+    optimized=$src/examples/Standard_optimized.txt
+    if [ ! -f "$optimized" ]; then
+        echo "SKIP: examples/Standard_optimized.txt is not in the source tree yet, so there is nothing to check"
+        exit 77
+    fi
+    work=$(mktemp -d)
+    trap 'rm -rf "$work"' EXIT
+    # No display: the tool itself chooses the offscreen platform for the PDF.
+    out=$(cd "$work" && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM \
+        "$prefix/bin/lumetra-cli" check --optimized "$optimized" --report report.pdf 2>&1)
+    rc=$?
+    [ $rc -eq 0 ] || fail "the installed lumetra-cli check --report failed (exit $rc): $out"
+    [ "$(head -c 5 "$work/report.pdf" 2>/dev/null)" = "%PDF-" ] ||
+        fail "the installed lumetra-cli check --report wrote no PDF: $out"
+    ;;
+
 *)
-    echo "usage: install-check.sh install|layout|smoothing BUILD_DIR SOURCE_DIR PREFIX [CMAKE|BUILD_CLI]" >&2
+    echo "usage: install-check.sh install|layout|smoothing|report BUILD_DIR SOURCE_DIR PREFIX [CMAKE|BUILD_CLI]" >&2
     exit 2
     ;;
 esac

@@ -3,10 +3,10 @@
 #include "app/commands/Console.h"
 #include "app/commands/HeadlessToolkit.h"
 #include "app/commands/PreflightOutput.h"
+#include "app/commands/ReportPdfModule.h"
 #include "colour/Colour.h"
 #include "form/FormState.h"
 #include "preflight/Preflight.h"
-#include "report/PreflightPdf.h"
 
 #include <QCommandLineParser>
 #include <QFileInfo>
@@ -55,6 +55,13 @@ ExitCode CheckCommand::run(const QCommandLineParser& parsed, const QStringList& 
     if (!pair && (parsed.isSet(m_pair.unscrambled) || parsed.isSet(m_pair.swatchDir)))
         return UsageError(QStringLiteral("--unscrambled and --swatch-dir apply to a pair only"));
 
+    // Before anything is read: a PDF that cannot be written makes the whole check fail.
+    // (main loads the module, before any application object exists, when a PDF is asked for.)
+    if (const QString missing = parsed.isSet(m_report) ? ReportPdfModule::LoadError() : QString();
+        !missing.isEmpty()) {
+        PrintErr(QStringLiteral("lumetra-cli: %1\n").arg(missing).toUtf8());
+        return ExitCode::Failed;
+    }
     // Taken from the folder the command runs in, before --swatch-dir changes it.
     const QString reportPath =
         parsed.isSet(m_report) ? QFileInfo(parsed.value(m_report)).absoluteFilePath() : QString();
@@ -73,7 +80,7 @@ ExitCode CheckCommand::run(const QCommandLineParser& parsed, const QStringList& 
     }
     if (parsed.isSet(m_report)) {
         QString error;
-        if (!report::WritePreflightReportPdf(report, reportPath, &error)) {
+        if (!ReportPdfModule::WritePdf(report, reportPath, &error)) {
             std::fprintf(stderr, "%s\n", qPrintable(error));
             return ExitCode::Failed;
         }
