@@ -54,12 +54,17 @@ QString quotedValue(QString text) {
     return u'"' + text + u'"';
 }
 
-double number(const cgats::Document& doc, int row, int column) {
+[[noreturn]] void notANumber(const cgats::Document& doc, int row, int column) {
+    throw cgats::ReadError(doc.file, doc.rowLine(row),
+                           QStringLiteral("%1 is not a number: \"%2\"")
+                               .arg(doc.fields[column], doc.cell(row, column).toString()));
+}
+
+// Inline, the refusal out of line: sixty thousand values are read through here.
+inline double number(const cgats::Document& doc, int row, int column) {
     const std::optional<double> v = doc.number(row, column);
-    if (!v)
-        throw cgats::ReadError(doc.file, doc.rowLine(row),
-                               QStringLiteral("%1 is not a number: \"%2\"")
-                                   .arg(doc.fields[column], doc.cell(row, column).toString()));
+    if (!v) [[unlikely]]
+        notANumber(doc, row, column);
     return *v;
 }
 
