@@ -98,31 +98,49 @@ void checkCoverage(const cgats::Document& doc, const std::vector<Band>& bands, C
 }
 
 // One row's values at the road's bands: a band at the exact wavelength as it is, others linearly
-// between the two nearest, the ends repeated beyond the export's range.
-colour::Spectrum resampled(const std::vector<Band>& bands, const std::vector<double>& values) {
-    colour::Spectrum out{};
-    size_t k = 0;
-    for (int i = 0; i < kSpectralBandCount; ++i) {
-        const double nm = kSpectralFirstNm + i * kSpectralStepNm;
-        if (nm <= bands.front().nm) {
-            out[size_t(i)] = values.front();
-            continue;
+// between the two nearest, the ends repeated beyond the export's range. Where each band comes from
+// is worked out once for the file, then applied to every row.
+class Resampler {
+public:
+    explicit Resampler(const std::vector<Band>& bands) {
+        size_t k = 0;
+        for (int i = 0; i < kSpectralBandCount; ++i) {
+            const double nm = kSpectralFirstNm + i * kSpectralStepNm;
+            Source& s = m_sources[size_t(i)];
+            if (nm <= bands.front().nm) {
+                s = {0, 0, false};
+                continue;
+            }
+            if (nm >= bands.back().nm) {
+                s = {bands.size() - 1, 0, false};
+                continue;
+            }
+            while (bands[k + 1].nm < nm)
+                ++k;
+            if (bands[k + 1].nm == nm)
+                s = {k + 1, 0, false};
+            else
+                s = {k, (nm - bands[k].nm) / (bands[k + 1].nm - bands[k].nm), true};
         }
-        if (nm >= bands.back().nm) {
-            out[size_t(i)] = values.back();
-            continue;
-        }
-        while (bands[k + 1].nm < nm)
-            ++k;
-        if (bands[k + 1].nm == nm) {
-            out[size_t(i)] = values[k + 1];
-            continue;
-        }
-        const double t = (nm - bands[k].nm) / (bands[k + 1].nm - bands[k].nm);
-        out[size_t(i)] = values[k] + t * (values[k + 1] - values[k]);
     }
-    return out;
-}
+
+    colour::Spectrum operator()(const std::vector<double>& values) const {
+        colour::Spectrum out{};
+        for (size_t i = 0; i < out.size(); ++i) {
+            const Source& s = m_sources[i];
+            out[i] = s.between ? values[s.index] + s.t * (values[s.index + 1] - values[s.index]) : values[s.index];
+        }
+        return out;
+    }
+
+private:
+    struct Source {
+        size_t index = 0;  // the export's band taken, or the first of the two around
+        double t = 0;      // how far towards the second
+        bool between = false;
+    };
+    std::array<Source, kSpectralBandCount> m_sources{};
+};
 
 // Most exports write reflectances: then one pass reads and resamples them. None as soon as a value
 // lies above 2 (the file is in percent) or below -10 (no reflectance), for the reading below to
@@ -130,6 +148,7 @@ colour::Spectrum resampled(const std::vector<Band>& bands, const std::vector<dou
 std::optional<std::vector<colour::Spectrum>> readReflectances(const cgats::Document& doc, const std::vector<Band>& bands) {
     std::vector<colour::Spectrum> spectra;
     spectra.reserve(size_t(doc.rowCount()));
+    const Resampler resampled(bands);
     std::vector<double> row(bands.size());
     for (int r = 0; r < doc.rowCount(); ++r) {
         for (size_t b = 0; b < bands.size(); ++b) {
@@ -138,7 +157,7 @@ std::optional<std::vector<colour::Spectrum>> readReflectances(const cgats::Docum
                 return std::nullopt;
             row[b] = v;
         }
-        spectra.push_back(resampled(bands, row));
+        spectra.push_back(resampled(row));
     }
     return spectra;
 }
@@ -168,6 +187,7 @@ std::vector<colour::Spectrum> readSpectra(const cgats::Document& doc, const Colu
 
     std::vector<colour::Spectrum> spectra;
     spectra.reserve(size_t(doc.rowCount()));
+    const Resampler resampled(bands);
     std::vector<double> row(width);
     for (int r = 0; r < doc.rowCount(); ++r) {
         for (size_t b = 0; b < width; ++b) {
@@ -177,7 +197,7 @@ std::vector<colour::Spectrum> readSpectra(const cgats::Document& doc, const Colu
                                        QStringLiteral("%1 is %2: no reflectance")
                                            .arg(doc.fields[bands[b].column], doc.cell(r, bands[b].column).toString()));
         }
-        spectra.push_back(resampled(bands, row));
+        spectra.push_back(resampled(row));
     }
     return spectra;
 }
@@ -236,26 +256,36 @@ std::vector<colour::Lab> chooseLab(const cgats::Document& doc, const Columns& co
     const colour::Xyz white = colour::WhitePoint(d50);
     std::vector<colour::Lab> computed;
     computed.reserve(spectra.size());
-    for (const colour::Spectrum& s : spectra)
-        computed.push_back(colour::XyzToLab(colour::SpectrumToXyz(s, d50), white));
+    auto compute = [&](size_t i) {
+        computed.push_back(colour::XyzToLab(colour::SpectrumToXyz(spectra[i], d50), white));
+    };
     if (!columns.hasLab()) {
+        for (size_t i = 0; i < spectra.size(); ++i)
+            compute(i);
         out.labSource = QStringLiteral("spectra");
         return computed;
     }
     std::vector<colour::Lab> file = readLab(doc, columns);
-    std::vector<double> de;
-    de.reserve(file.size());
-    for (size_t i = 0; i < file.size(); ++i)
-        de.push_back(colour::DeltaE00(file[i], computed[i]));
-    double median = 0;
-    if (!de.empty()) {
-        std::nth_element(de.begin(), de.begin() + std::ptrdiff_t(de.size() / 2), de.end());
-        median = de[de.size() / 2];
-    }
-    if (median <= kLabAgreementDe00) {
+    if (file.empty()) {
         out.labSource = QStringLiteral("file");
         return file;
     }
+    // The median ΔE00 is within the limit exactly when more than half the rows are: the file's
+    // stand as soon as that many agree, and the rest need not be compared.
+    const size_t agreeingNeeded = file.size() / 2 + 1;
+    size_t agreeing = 0;
+    std::vector<double> de;
+    de.reserve(file.size());
+    for (size_t i = 0; i < file.size(); ++i) {
+        compute(i);
+        de.push_back(colour::DeltaE00(file[i], computed[i]));
+        if (de.back() <= kLabAgreementDe00 && ++agreeing == agreeingNeeded) {
+            out.labSource = QStringLiteral("file");
+            return file;
+        }
+    }
+    std::nth_element(de.begin(), de.begin() + std::ptrdiff_t(de.size() / 2), de.end());
+    const double median = de[de.size() / 2];
     out.labSource = QStringLiteral("spectra");
     const QString declared = declaredCondition(out.condition);
     out.warnings << (!declared.isEmpty() && declared != QStringLiteral("D50/2°")

@@ -131,6 +131,36 @@ TEST(Conversion, XRiteExportInReverseOrderComesOutAsTheSampleItself) {
     EXPECT_EQ(c.spectral.indexOf(QStringLiteral("BEGIN_DATA")), c.lab.indexOf(QStringLiteral("BEGIN_DATA")));
 }
 
+// The file's L*a*b* stand when more than half the rows agree with the spectra's (their median
+// ΔE00 is within 0.5), whichever rows part.
+TEST(Conversion, TheFilesLabStandWhenMoreThanHalfTheRowsAgree) {
+    struct Case {
+        QList<int> parting; // rows whose L* is written 20 too high
+        const char* source;
+    };
+    const Case cases[] = {{{}, "file"}, {{3}, "file"}, {{0}, "file"}, {{0, 1}, "spectra"}, {{2, 3}, "spectra"},
+                          {{0, 3}, "spectra"}, {{0, 1, 2}, "spectra"}};
+    for (const Case& c : cases) {
+        QString text = QStringLiteral("CGATS.17\nBEGIN_DATA_FORMAT\nSAMPLE_ID ") + bandNames(QStringLiteral("nm%1")) +
+                       QStringLiteral(" LAB_L LAB_A LAB_B\nEND_DATA_FORMAT\nBEGIN_DATA\n");
+        QStringList writtenLab;
+        for (int r = 0; r < kRows; ++r) {
+            QStringList lab = sample().lab[r];
+            if (c.parting.contains(r))
+                lab[0] = QString::number(lab[0].toDouble() + 20, 'f', 2);
+            text += QString::number(r + 1) + u' ' + sample().spectra[r].join(u' ') + u' ' + lab.join(u' ') + u'\n';
+            writtenLab << QString::number(r + 1) + u' ' + lab.join(u' ') + u' ';
+        }
+        text += QStringLiteral("END_DATA\n");
+        const measure::Conversion converted = measure::Convert(read(text), {});
+        EXPECT_EQ(converted.labSource, QLatin1String(c.source)) << c.parting.size() << " rows parting";
+        // Standing, they are the file's own, the parting rows' too.
+        if (converted.labSource == QLatin1String("file")) {
+            EXPECT_EQ(converted.lab.mid(10, kRows), writtenLab) << c.parting.size() << " rows parting";
+        }
+    }
+}
+
 TEST(Conversion, I1ProfilerTabsAndLayoutIdsKeepFileOrderRenumbered) {
     QString text = QStringLiteral("CGATS.17\t\nORIGINATOR\t\"i1Profiler\"\nCREATED\t\t\"December 1, 2026\"\n"
                                   "MEASUREMENT_SOURCE\t\"MeasurementCondition=M1\tFilter=no\"\nKEYWORD\t\"DEVCALSTD\"\n"
