@@ -66,7 +66,8 @@ CieTable ParseCieTable(const QByteArray& bytes, const QString& name, const QByte
     if (text.first(lineEnd) != QByteArrayView(header))
         fail(name, QStringLiteral("line 1 is %1, not %2").arg(shown(text.first(lineEnd)), shown(header)));
 
-    table.values.reserve(static_cast<size_t>(text.count('\n')) * static_cast<size_t>(table.columns));
+    const auto lineCount = static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
+    table.values.reserve(lineCount * static_cast<size_t>(table.columns));
     for (qsizetype i = 1, start = lineEnd + 1; start < text.size(); ++i, start = lineEnd + 1) {
         lineEnd = text.indexOf('\n', start);
         const QByteArrayView line = text.sliced(start, lineEnd - start);
@@ -74,7 +75,7 @@ CieTable ParseCieTable(const QByteArray& bytes, const QString& name, const QByte
         auto failHere = [&](const QString& what) {
             fail(name, QStringLiteral("line %1 (%2)%3").arg(QString::number(i + 1), shown(line), what));
         };
-        const qsizetype fieldCount = line.count(',') + 1;
+        const qsizetype fieldCount = std::count(line.begin(), line.end(), ',') + 1;
         if (fieldCount != table.columns + 1)
             failHere(QStringLiteral(" has %1 fields, not %2").arg(fieldCount).arg(table.columns + 1));
         qsizetype fieldEnd = line.indexOf(',');

@@ -57,6 +57,14 @@ char* WriteFixed(char* out, double value, int decimals) {
     auto digits = static_cast<std::uint32_t>(whole + (fraction > 0.5 ? 1 : 0));
     if (digits != 0 && std::signbit(value))
         *out++ = '-';
+    if (decimals == 4 && digits < 100000) { // a reflectance: "d.dddd"
+        const std::uint32_t fractionDigits = digits % 10000;
+        *out = static_cast<char>('0' + digits / 10000);
+        out[1] = '.';
+        putPair(out + 4, fractionDigits / 100);
+        putPair(out + 6, fractionDigits % 100);
+        return out + 6;
+    }
     // The length first, then the digits backwards from the end, two at a time.
     int length = decimals + 1; // at least one digit before the point
     while (length < 10 && digits >= kWholePowers[length])

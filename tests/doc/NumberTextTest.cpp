@@ -94,6 +94,11 @@ const NumberCase kNumberCases[] = {
     {"1e", std::nullopt, std::nullopt},
     {" 1", std::nullopt, std::nullopt},
     {"", std::nullopt, std::nullopt},
+    // What borders the digits, among four of them read at once.
+    {"0.12:4", std::nullopt, std::nullopt},
+    {"0.1/34", std::nullopt, std::nullopt},
+    {"1234.567@", std::nullopt, std::nullopt},
+    {"12345678.9012", 12345678.9012, 12345678.9012},
     // 64 characters: beyond the preflight's limit.
     {"0.00000000000000000000000000000000000000000000000000000000000001", 1e-62, std::nullopt},
 };
@@ -108,6 +113,19 @@ TEST(NumberText, EachSyntaxTakesItsOwnForms) {
 }
 
 } // namespace
+
+// A character that is no ASCII digit but whose low byte is one, or that sits just beside the
+// digits, is never read as a digit, wherever it stands among four.
+TEST(NumberText, OnlyAsciiDigitsAreDigits) {
+    for (const char16_t stranger : {u'\u0131', u'\u0661', u'\uFF11', u'\u0130', u':', u'/', u'\u1030'}) {
+        for (int at = 0; at < 6; ++at) {
+            QString text = QStringLiteral("0.123456");
+            text[2 + at] = QChar(stranger);
+            EXPECT_EQ(ReadDecimalNumber(text, kPreflightNumberSyntax), std::nullopt)
+                << "U+" << std::hex << unsigned(stranger) << " at " << at;
+        }
+    }
+}
 
 // Plain decimals take a short way; it must give the very double from_chars gives.
 TEST(ReadDecimalNumber, PlainDecimalsReadAsFromCharsReadsThem) {

@@ -47,6 +47,8 @@ TEST(FixedText, WritesWhatTheRoadWrites) {
         {2.5, 0, "2"},
         {0.1 + 0.2, 4, "0.3000"},
         {999999.99999, 4, "1000000.0000"},
+        {9.99994, 4, "9.9999"}, // the last of one digit before the point
+        {-9.99996, 4, "-10.0000"},
         {123456789.5, 4, "123456789.5000"}, // beyond the quick path
         {std::numeric_limits<double>::infinity(), 2, "inf"},
         {std::numeric_limits<double>::quiet_NaN(), 2, "nan"},
