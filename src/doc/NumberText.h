@@ -2,9 +2,7 @@
 
 #include <QStringView>
 
-#include <bit>
 #include <cstdint>
-#include <cstring>
 #include <optional>
 
 // Locale-free reading of a decimal number: optional sign, digits with at most one full stop (a
@@ -26,32 +24,6 @@ inline constexpr NumberSyntax kPreflightNumberSyntax{.maxLength = 63};
 // The finite value, or nullopt when text is no number of the syntax.
 std::optional<double> ReadDecimalNumber(QStringView text, const NumberSyntax& syntax);
 
-namespace number_text {
-
-// Reads the digits from p on into digits (digits * 10 + each), leaving p at the first non-digit.
-// Four characters at a time where four digits stand: measurement values have four decimals.
-inline void readDigits(const char16_t*& p, const char16_t* end, std::uint64_t& digits) {
-    if constexpr (std::endian::native == std::endian::little) {
-        while (end - p >= 4) {
-            std::uint64_t four;
-            std::memcpy(&four, p, sizeof four);
-            // Each of the four 16-bit characters is 0x30..0x3F, and below 0x3A.
-            if ((four & 0xFFF0FFF0FFF0FFF0u) != 0x0030003000300030u ||
-                ((four + 0x0006000600060006u) & 0x0040004000400040u) != 0)
-                break;
-            four &= 0x000F000F000F000Fu;                           // d0 d1 d2 d3, the first lowest
-            four = ((four * 10) + (four >> 16)) & 0x000000FF000000FFu; // d0d1, d2d3
-            four = ((four * 100) + (four >> 32)) & 0xFFFFu;          // d0d1d2d3
-            digits = digits * 10000 + four;
-            p += 4;
-        }
-    }
-    for (unsigned d; p != end && (d = unsigned(*p) - u'0') < 10; ++p)
-        digits = digits * 10 + d;
-}
-
-} // namespace number_text
-
 // Plain "[-+]digits[.digits]" with 1 to 15 digits in all, the way measurement values are written:
 // the digits as a whole number are exact in a double, and so is a power of ten up to 10^15, so one
 // division gives the correctly rounded value, the very double from_chars gives. False for
@@ -67,12 +39,14 @@ inline bool ReadPlainDecimal(QStringView text, double& value) {
         ++p;
     std::uint64_t digits = 0;
     const char16_t* const first = p;
-    number_text::readDigits(p, end, digits);
+    for (unsigned d; p != end && (d = unsigned(*p) - u'0') < 10; ++p)
+        digits = digits * 10 + d;
     qsizetype count = p - first;
     qsizetype decimals = 0;
     if (p != end && *p == u'.') {
         const char16_t* const fraction = ++p;
-        number_text::readDigits(p, end, digits);
+        for (unsigned d; p != end && (d = unsigned(*p) - u'0') < 10; ++p)
+            digits = digits * 10 + d;
         decimals = p - fraction;
         count += decimals;
     }
