@@ -453,6 +453,14 @@ private:
             if (a != b)
                 nonEmpty = count;
         };
+        // A tab-separated cell less the blanks around it.
+        auto addTrimmed = [&](const char16_t* x, const char16_t* y) {
+            while (x != y && *x == u' ')
+                ++x;
+            while (y != x && y[-1] == u' ')
+                --y;
+            add(x, y);
+        };
         const bool tabs = m_doc.tabSeparated;
         const char16_t* p = lineStart;
         const char16_t* a = p; // where the cell being read starts
@@ -461,45 +469,44 @@ private:
             while (*p > u'#')
                 ++p;
             const char16_t c = *p;
-            const bool lineEnd = c == u'\r' || c == u'\n' || (c == u'\0' && p == textEnd);
             if (tabs) {
+                if (c == u'\t') {
+                    addTrimmed(a, p);
+                    a = ++p;
+                    continue;
+                }
                 if (c == u' ') {
                     ++p;
                     continue;
                 }
-                if (c != u'\t' && !lineEnd)
-                    break;
-                const char16_t* x = a;
-                const char16_t* y = p;
-                while (x != y && *x == u' ')
-                    ++x;
-                while (y != x && y[-1] == u' ')
-                    --y;
-                add(x, y);
-            } else {
-                if (c != u' ' && c != u'\t' && !lineEnd)
-                    break;
+            } else if (c == u' ' || c == u'\t') {
                 if (p != a)
                     add(a, p);
+                a = ++p;
+                continue;
             }
-            if (lineEnd) {
-                const char16_t* const next = c == u'\r' && p + 1 != textEnd && p[1] == u'\n' ? p + 2 : p + 1;
-                // A blank line or the end of the table: the long way says which. Only a short line
-                // can be the marker.
-                if (nonEmpty == 0 || (p - lineStart <= 64 && isMarker(QStringView(lineStart, p), u"END_DATA")))
-                    break;
-                ++m_line;
-                m_pos = next - base;
-                const qsizetype values = tabs ? nonEmpty : count;
-                if (values > width || (!tabs && values < width))
-                    fail(QStringLiteral("%1 values, the data format names %2 fields").arg(values).arg(width));
-                cells.resize(firstCell + static_cast<size_t>(values)); // trailing empty cells are not kept
-                cells.resize(firstCell + static_cast<size_t>(width),
-                             {static_cast<std::uint32_t>(lineStart - base), 0});
-                m_doc.m_rowLines.push_back(m_line);
-                return true;
-            }
-            a = ++p;
+            const bool lineEnd = c == u'\r' || c == u'\n' || (c == u'\0' && p == textEnd);
+            if (!lineEnd)
+                break;
+            if (tabs)
+                addTrimmed(a, p);
+            else if (p != a)
+                add(a, p);
+            const char16_t* const next = c == u'\r' && p + 1 != textEnd && p[1] == u'\n' ? p + 2 : p + 1;
+            // A blank line or the end of the table: the long way says which. Only a short line
+            // can be the marker.
+            if (nonEmpty == 0 || (p - lineStart <= 64 && isMarker(QStringView(lineStart, p), u"END_DATA")))
+                break;
+            ++m_line;
+            m_pos = next - base;
+            const qsizetype values = tabs ? nonEmpty : count;
+            if (values > width || (!tabs && values < width))
+                fail(QStringLiteral("%1 values, the data format names %2 fields").arg(values).arg(width));
+            cells.resize(firstCell + static_cast<size_t>(values)); // trailing empty cells are not kept
+            cells.resize(firstCell + static_cast<size_t>(width),
+                         {static_cast<std::uint32_t>(lineStart - base), 0});
+            m_doc.m_rowLines.push_back(m_line);
+            return true;
         }
         cells.resize(firstCell);
         return false;

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 // Any CGATS document an instrument or its software writes, read as a table: the identifier line,
@@ -67,6 +68,11 @@ public:
     // The cell as a finite number (decimal commas read as such when the file uses them), or none.
     std::optional<double> number(int row, int column) const;
 
+    // The cells of one row at the given columns as plain decimals ("-0.1234"), into out: all of
+    // them, or false (a cell written otherwise, or decimal commas), and then number() reads each.
+    // For tables of a hundred thousand values.
+    bool plainNumbers(int row, std::span<const int> columns, double* out) const;
+
     // The last keyword of the name (letter case ignored), or null.
     const Keyword* keyword(QStringView name) const;
     // The first field of the name (letter case ignored), or -1.
@@ -96,6 +102,19 @@ inline std::optional<double> Document::number(int row, int column) const {
     if (double value = 0; !decimalComma && ReadPlainDecimal(text, value))
         return value;
     return numberTheLongWay(text);
+}
+
+inline bool Document::plainNumbers(int row, std::span<const int> columns, double* out) const {
+    if (decimalComma)
+        return false;
+    const Span* const cells = m_cells.data() + static_cast<size_t>(row) * static_cast<size_t>(fields.size());
+    const QChar* const text = m_text.constData();
+    for (const int column : columns) {
+        const Span s = cells[column];
+        if (!ReadPlainDecimal(QStringView(text + s.start, s.length), *out++))
+            return false;
+    }
+    return true;
 }
 
 // The largest document read (the decoded text and the cells' places stay below ten times it).

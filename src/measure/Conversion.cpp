@@ -149,14 +149,17 @@ std::optional<std::vector<colour::Spectrum>> readReflectances(const cgats::Docum
     std::vector<colour::Spectrum> spectra;
     spectra.reserve(size_t(doc.rowCount()));
     const Resampler resampled(bands);
+    std::vector<int> columns;
+    for (const Band& b : bands)
+        columns.push_back(b.column);
     std::vector<double> row(bands.size());
     for (int r = 0; r < doc.rowCount(); ++r) {
-        for (size_t b = 0; b < bands.size(); ++b) {
-            const double v = number(doc, r, bands[b].column);
+        if (!doc.plainNumbers(r, columns, row.data()))
+            for (size_t b = 0; b < bands.size(); ++b)
+                row[b] = number(doc, r, columns[b]);
+        for (const double v : row)
             if (v > 2 || v < -kLargestReflectance)
                 return std::nullopt;
-            row[b] = v;
-        }
         spectra.push_back(resampled(row));
     }
     return spectra;

@@ -12,7 +12,8 @@ constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6};
 // Below this the scaled value's rounding error (half its last place, at most 2^-24) stays far
 // from the 1e-6 the tie guard leaves.
 constexpr double kLargestScaled = 1e9;
-constexpr double kTieGuard = 1e-6;
+using fixed_text::kPairs;
+using fixed_text::kTieGuard;
 
 // The long way, for what the quick one cannot settle: exact ties, large values, inf and nan.
 char* writeByToChars(char* out, double value, int decimals) {
@@ -27,11 +28,6 @@ char* writeByToChars(char* out, double value, int decimals) {
 constexpr std::uint32_t kWholePowers[] = {1,         10,         100,        1000,       10000,
                                           100000,    1000000,    10000000,   100000000,  1000000000};
 
-// "00" to "99": two digits a division.
-constexpr char kPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-                          "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-                          "8081828384858687888990919293949596979899";
-
 char* putPair(char* p, unsigned pair) {
     p -= 2;
     p[0] = kPairs[2 * pair];
@@ -41,7 +37,7 @@ char* putPair(char* p, unsigned pair) {
 
 } // namespace
 
-char* WriteFixed(char* out, double value, int decimals) {
+char* fixed_text::WriteAnyFixed(char* out, double value, int decimals) {
     // The value times 10^decimals, rounded to a whole number, is the digits to write. The product
     // is within 2^-24 of the exact one, so where it is not within kTieGuard of a half its
     // rounding is the exact value's, and so are the digits.
@@ -57,14 +53,6 @@ char* WriteFixed(char* out, double value, int decimals) {
     auto digits = static_cast<std::uint32_t>(whole + (fraction > 0.5 ? 1 : 0));
     if (digits != 0 && std::signbit(value))
         *out++ = '-';
-    if (decimals == 4 && digits < 100000) { // a reflectance: "d.dddd"
-        const std::uint32_t fractionDigits = digits % 10000;
-        *out = static_cast<char>('0' + digits / 10000);
-        out[1] = '.';
-        putPair(out + 4, fractionDigits / 100);
-        putPair(out + 6, fractionDigits % 100);
-        return out + 6;
-    }
     // The length first, then the digits backwards from the end, two at a time.
     int length = decimals + 1; // at least one digit before the point
     while (length < 10 && digits >= kWholePowers[length])

@@ -131,6 +131,18 @@ TEST(Conversion, XRiteExportInReverseOrderComesOutAsTheSampleItself) {
     EXPECT_EQ(c.spectral.indexOf(QStringLiteral("BEGIN_DATA")), c.lab.indexOf(QStringLiteral("BEGIN_DATA")));
 }
 
+// Values in any decimal form a number may take are read as the plain ones are.
+TEST(Conversion, ValuesWithExponentsReadAsPlainOnes) {
+    QString text = QStringLiteral("CGATS.17\nBEGIN_DATA_FORMAT\nSAMPLE_ID ") + bandNames(QStringLiteral("nm%1")) +
+                   QStringLiteral("\nEND_DATA_FORMAT\nBEGIN_DATA\n1 ") + QStringList(35, QStringLiteral("0.25")).join(u' ') +
+                   QStringLiteral(" 2.5E-1\n2 ") + QStringList(36, QStringLiteral("+.25")).join(u' ') +
+                   QStringLiteral("\nEND_DATA\n");
+    const measure::Conversion c = measure::Convert(read(text), {.spectral = true, .lab = false});
+    const QString row = QStringList(36, QStringLiteral("0.2500")).join(u' ') + u' ';
+    EXPECT_EQ(c.spectral.mid(c.spectral.indexOf(QStringLiteral("BEGIN_DATA")) + 1, 2),
+              (QStringList{QStringLiteral("1 ") + row, QStringLiteral("2 ") + row}));
+}
+
 // The file's L*a*b* stand when more than half the rows agree with the spectra's (their median
 // ΔE00 is within 0.5), whichever rows part.
 TEST(Conversion, TheFilesLabStandWhenMoreThanHalfTheRowsAgree) {
