@@ -62,9 +62,11 @@ cmake -S "$root" -B "$out/build" -G Ninja -DLUMETRA_PKG_CONFIG_LIBDIR="$lcms_pre
 cmake --build "$out/build" -j "$jobs"
 
 step "the test suite under Wine"
-# The window tests use the Windows platform plugin, which needs an X display under Wine.
+# The window tests use the Windows platform plugin, which needs an X display under Wine. Under load
+# Wine now and then fails to start a test's process at all (it "fails" in 0.01 s with no output):
+# such a test gets one more run; a test that fails in earnest fails both.
 xvfb-run -a -s "-screen 0 1280x1024x24" \
-    ctest --test-dir "$out/build" --output-on-failure -j "$jobs" --timeout 300
+    ctest --test-dir "$out/build" --output-on-failure -j "$jobs" --timeout 300 --repeat until-pass:2
 
 step "artefacts"
 (cd "$out/build" && cpack -G ZIP >/dev/null && cpack -G NSIS >/dev/null)
