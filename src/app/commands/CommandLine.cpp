@@ -63,7 +63,8 @@ QString overview(const Commands& commands) {
         QStringLiteral("\n'lumetra-cli help COMMAND' or 'lumetra-cli COMMAND --help' shows the options of a\n"
                        "command. OUT may be - for standard output. Exit status: 0 clean, 1 an input was\n"
                        "rejected, the build stopped or the output could not be written, 2 usage, 3 written\n"
-                       "but rows were left out, 4 check found warnings only, 5 the check found errors."));
+                       "but rows were left out, 4 check found warnings only, or convert, average or replace\n"
+                       "wrote their files with warnings, 5 the check found errors."));
     parser.addHelpOption();
     parser.addVersionOption();
     QString text = parser.helpText();
