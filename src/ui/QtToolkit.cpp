@@ -131,21 +131,35 @@ bool QtToolkit::AskQuestion(const QString& text, const QString& yes, const QStri
     return box.clickedButton() == yesButton;
 }
 
-ConversionChoice QtToolkit::ShowConversion(const QString& summary) {
-    QDialog dlg(m_owner);
-    dlg.setObjectName(QStringLiteral("dlgConversionSummary"));
-    dlg.setWindowTitle(QStringLiteral("Import Instrument File"));
+namespace {
+
+// A summary of work done but not yet loaded: a heading, the summary as read-only text (the warnings
+// can be many, and the user may copy them) and an empty row of buttons below, for the caller's.
+QDialogButtonBox* buildSummaryDialog(QDialog& dlg, const QString& name, const QString& title,
+                                     const QString& heading, const QString& memoName, const QString& summary) {
+    dlg.setObjectName(name);
+    dlg.setWindowTitle(title);
     auto* column = new QVBoxLayout(&dlg);
-    auto* heading = new QLabel(QStringLiteral("The export was converted; nothing is loaded yet."), &dlg);
-    column->addWidget(heading);
-    // Read-only text rather than a label: the warnings can be many, and the user may copy them.
+    column->addWidget(new QLabel(heading, &dlg));
     auto* text = new QPlainTextEdit(&dlg);
-    text->setObjectName(QStringLiteral("memoConversionSummary"));
+    text->setObjectName(memoName);
     text->setReadOnly(true);
     text->setPlainText(summary.trimmed());
     text->setMinimumSize(560, 160);
     column->addWidget(text);
     auto* buttons = new QDialogButtonBox(&dlg);
+    column->addWidget(buttons);
+    return buttons;
+}
+
+} // namespace
+
+ConversionChoice QtToolkit::ShowConversion(const QString& summary) {
+    QDialog dlg(m_owner);
+    QDialogButtonBox* buttons = buildSummaryDialog(
+        dlg, QStringLiteral("dlgConversionSummary"), QStringLiteral("Import Instrument File"),
+        QStringLiteral("The export was converted; nothing is loaded yet."), QStringLiteral("memoConversionSummary"),
+        summary);
     QPushButton* load = buttons->addButton(QStringLiteral("Load"), QDialogButtonBox::AcceptRole);
     QPushButton* save =
         buttons->addButton(QStringLiteral("Save converted files…"), QDialogButtonBox::ActionRole);
@@ -153,7 +167,6 @@ ConversionChoice QtToolkit::ShowConversion(const QString& summary) {
     load->setObjectName(QStringLiteral("btnConversionLoad"));
     save->setObjectName(QStringLiteral("btnConversionSave"));
     load->setDefault(true);
-    column->addWidget(buttons);
 
     ConversionChoice choice = ConversionChoice::Cancel;
     QObject::connect(load, &QPushButton::clicked, &dlg, [&] {
@@ -193,23 +206,14 @@ ConversionChoice QtToolkit::ShowCombination(const CombinationPreview& preview) {
 
 bool QtToolkit::ShowReplacement(const QString& summary) {
     QDialog dlg(m_owner);
-    dlg.setObjectName(QStringLiteral("dlgReplacementSummary"));
-    dlg.setWindowTitle(QStringLiteral("Replace with Re-measurement"));
-    auto* column = new QVBoxLayout(&dlg);
-    column->addWidget(
-        new QLabel(QStringLiteral("The re-measured patches were put in; nothing is loaded yet."), &dlg));
-    auto* text = new QPlainTextEdit(&dlg);
-    text->setObjectName(QStringLiteral("memoReplacementSummary"));
-    text->setReadOnly(true);
-    text->setPlainText(summary.trimmed());
-    text->setMinimumSize(560, 160);
-    column->addWidget(text);
-    auto* buttons = new QDialogButtonBox(&dlg);
+    QDialogButtonBox* buttons = buildSummaryDialog(
+        dlg, QStringLiteral("dlgReplacementSummary"), QStringLiteral("Replace with Re-measurement"),
+        QStringLiteral("The re-measured patches were put in; nothing is loaded yet."),
+        QStringLiteral("memoReplacementSummary"), summary);
     QPushButton* load = buttons->addButton(QStringLiteral("Load"), QDialogButtonBox::AcceptRole);
     buttons->addButton(QDialogButtonBox::Cancel);
     load->setObjectName(QStringLiteral("btnReplacementLoad"));
     load->setDefault(true);
-    column->addWidget(buttons);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
     return dlg.exec() == QDialog::Accepted;
