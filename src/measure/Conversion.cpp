@@ -3,6 +3,7 @@
 #include "colour/Colour.h"
 #include "doc/FileName.h"
 #include "doc/SpectralBands.h"
+#include "doc/VectorState.h"
 #include "form/MeasurementKind.h"
 #include "measure/ExportRows.h"
 #include "measure/FixedText.h"
@@ -327,6 +328,7 @@ QStringList document(QStringList lines, int fields, const QString& formatLine, c
 } // namespace
 
 Conversion Convert(const cgats::Document& doc, const ConvertRequest& request) {
+    ClearUpperVectorState();
     Conversion out;
     const Columns columns = FindColumns(doc);
     out.condition = FindCondition(doc);
@@ -380,6 +382,7 @@ Conversion Convert(const cgats::Document& doc, const ConvertRequest& request) {
 // The reading and writing above, for commands that combine several exports.
 
 ExportRows ReadExportRows(const cgats::Document& doc) {
+    ClearUpperVectorState();
     ExportRows rows;
     rows.columns = FindColumns(doc);
     rows.conversion.condition = FindCondition(doc);
