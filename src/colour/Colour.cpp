@@ -4,6 +4,7 @@
 #include "colour/Colour.h"
 #include "colour/CieTables.h"
 #include "doc/SpectralBands.h"
+#include "doc/VectorState.h"
 
 #include <lcms2.h>
 
@@ -81,6 +82,7 @@ Lab XyzToLab(const Xyz& xyz, const Xyz& white) {
     const cmsCIEXYZ w{white.X, white.Y, white.Z};
     const cmsCIEXYZ c{xyz.X, xyz.Y, xyz.Z};
     cmsCIELab lab;
+    ClearUpperVectorState(); // LittleCMS and the maths library run SSE: see VectorState.h
     cmsXYZ2Lab(&w, &lab, &c);
     return {lab.L, lab.a, lab.b};
 }
@@ -96,6 +98,7 @@ Lab SpectrumToLab(const Spectrum& values, Condition condition) {
 double DeltaE00(const Lab& a, const Lab& b) {
     const cmsCIELab first{a.L, a.a, a.b};
     const cmsCIELab second{b.L, b.a, b.b};
+    ClearUpperVectorState();
     return cmsCIE2000DeltaE(&first, &second, 1, 1, 1);
 }
 

@@ -1,6 +1,7 @@
 #include "measure/Averaging.h"
 
 #include "doc/FileName.h"
+#include "doc/VectorState.h"
 #include "measure/RowPairing.h"
 
 #include <algorithm>
@@ -154,6 +155,7 @@ Averaged Average(const std::vector<cgats::Document>& documents, const MisreadJud
     for (qsizetype i = before.size(); i < rows[0].conversion.warnings.size(); ++i)
         out.warnings << QStringLiteral("%1: %2").arg(name(*docs[0]), rows[0].conversion.warnings[i]);
 
+    ClearUpperVectorState(); // the pairing hashed strings; what follows is arithmetic
     const size_t n = order.size();
     out.cmyk = ReadCmyk(*docs[0], rows[0].columns, order);
     std::vector<colour::Spectrum> spectra;
@@ -285,6 +287,7 @@ Replaced Replace(const cgats::Document& base, const cgats::Document& remeasured)
     for (size_t r = 0; r < pairing.baseRow.size(); ++r)
         replacement[size_t(pairing.baseRow[r])] = int(r);
     out.rows = int(order.size());
+    ClearUpperVectorState(); // the pairing hashed strings; what follows is arithmetic
     std::vector<colour::Spectrum> spectra;
     std::vector<colour::Lab> labs;
     spectra.reserve(order.size());

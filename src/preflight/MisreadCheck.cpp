@@ -9,6 +9,7 @@
 #include "preflight/MisreadCheck.h"
 
 #include "colour/Colour.h"
+#include "doc/VectorState.h"
 
 #include <algorithm>
 #include <bit>
@@ -627,6 +628,7 @@ void findRampReversals(const std::vector<Patch>& patches, const std::vector<bool
 } // namespace
 
 Outcome CheckMisreads(const std::vector<Patch>& patches) {
+    ClearUpperVectorState();
     Outcome out;
     const size_t n = patches.size();
     out.rows.resize(n);

@@ -3,6 +3,7 @@
 
 #include "preflight/checks/Steps.h"
 
+#include "doc/VectorState.h"
 #include "measure/ExportContents.h"
 
 #include <algorithm>
@@ -61,6 +62,7 @@ void checkDeclaredConditions(PreflightReport& report, const SmoothingFiles& file
 }
 
 ConditionFit chooseCondition(PreflightReport& report, std::optional<colour::Condition> chosen) {
+    ClearUpperVectorState(); // reading and pairing hashed strings; from here on it is arithmetic
     const std::vector<int> probe = probePairs(report);
     const colour::Condition usual = colour::AllConditions().front();
     colour::Condition best = chosen.value_or(usual);
