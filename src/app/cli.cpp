@@ -8,6 +8,10 @@
 
 #include <QCoreApplication>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <cstring>
 
@@ -31,6 +35,12 @@ int runCommandLine(void*) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+#ifdef __GLIBC__
+    // A run reads a file of a few megabytes at most and then ends. Blocks of that size are kept in
+    // the heap when freed, for the next ones, rather than each mapped from and handed back to the
+    // system and faulted in page by page again: a tenth of convert's page faults.
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+#endif
     cli::PrepareStandardStreams();
     // The PDF's fonts need a GUI application, made by the report module; it never shows a window and
     // needs no display. Without the module the run goes on with Qt Core, and check --report says why
