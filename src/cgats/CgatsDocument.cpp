@@ -192,10 +192,10 @@ private:
         return text;
     }
 
-    // Where the next CR, LF and NUL stand from m_pos on (the text's size when there is none); each
+    // Where the next CR and LF stand from m_pos on (the text's size when there is none); each
     // is searched for again only once passed, so finding lines costs one pass whatever breaks the
     // file uses.
-    qsizetype m_nextCr = -1, m_nextLf = -1, m_nextNul = -1;
+    qsizetype m_nextCr = -1, m_nextLf = -1;
 
     qsizetype nextOf(qsizetype& cached, char16_t c) const {
         const QString& text = m_doc.m_text;
@@ -217,9 +217,9 @@ private:
         const qsizetype start = m_pos;
         const qsizetype i = std::min(nextOf(m_nextCr, u'\r'), nextOf(m_nextLf, u'\n'));
         ++m_line;
-        if (nextOf(m_nextNul, u'\0') < i)
-            fail(QStringLiteral("a NUL character: this is not a text file"));
         out = QStringView(text).sliced(start, i - start);
+        if (out.contains(QChar(u'\0')))
+            fail(QStringLiteral("a NUL character: this is not a text file"));
         m_pos = i < n && text[i] == u'\r' && i + 1 < n && text[i + 1] == u'\n' ? i + 2 : i + 1;
         return true;
     }
