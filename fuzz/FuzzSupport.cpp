@@ -4,9 +4,11 @@
 #include "builders/CmykPercent.h"
 #include "builders/SaveDocument.h"
 #include "builders/SpecBuilder.h"
+#include "doc/CgatsScan.h"
 #include "doc/Error.h"
 #include "doc/LineTokenize.h"
 #include "doc/SpectralBands.h"
+#include "form/MeasurementKind.h"
 #include "form/Toolkit.h"
 
 #include <QDateTime>
@@ -333,6 +335,25 @@ void checkSmoothingDocument(const QStringList& pane, const QStringList& messages
         expectedMessages
             << QStringLiteral("i_row: %1 cgats_cmyk.count: %2").arg(unreadable).arg(patches.size());
     checkLines(messages, expectedMessages, "each row left out is named, with the patch line it tried");
+}
+
+void checkRoadPair(const QByteArray& spectral, const QByteArray& lab, int rows) {
+    int dataStart[2] = {0, 0};
+    const auto one = [&](const QByteArray& bytes, const QString& format, int width, int& begin) {
+        LineList doc;
+        doc.LoadFromBytes(bytes);
+        check(doc.IndexOf(format) > 0, "the road's format line stands below line 0");
+        const CgatsScanResult scan = CgatsScan(doc);
+        check(scan.ok, "the road's scan accepts the document", scan.reason);
+        check(scan.number_of_sets == rows, "rows out = rows in", QString::number(scan.number_of_sets));
+        check(scan.end_data - scan.begin_data - 1 == rows, "one line a row");
+        for (int i = scan.begin_data + 1; i < scan.end_data; ++i)
+            check(fieldsOf(doc.Get(i)).size() == width, "a row as wide as the format", doc.Get(i));
+        begin = scan.begin_data;
+    };
+    one(spectral, SpectralFormatLine(), kSpectralBandCount + 1, dataStart[0]);
+    one(lab, LabFormatLine(), 4, dataStart[1]);
+    check(dataStart[0] == dataStart[1], "the pair's data start on the same line");
 }
 
 } // namespace lumetra::fuzz

@@ -82,4 +82,9 @@ void checkSmoothingDocument(const QStringList& pane, const QStringList& messages
                             const QStringList& spectral, const QStringList& patches,
                             const QString& patchCount);
 
+// The road's pair as convert, average and replace make it: each document accepted by the road's
+// own scan with its format line below line 0, rows rows each as wide as its format, and the two
+// documents' data starting on the same line.
+void checkRoadPair(const QByteArray& spectral, const QByteArray& lab, int rows);
+
 } // namespace lumetra::fuzz

@@ -6,10 +6,7 @@
 #include "FuzzSupport.h"
 
 #include "cgats/CgatsDocument.h"
-#include "doc/CgatsScan.h"
 #include "doc/Error.h"
-#include "doc/SpectralBands.h"
-#include "form/MeasurementKind.h"
 #include "measure/Averaging.h"
 
 #include <QRegularExpression>
@@ -18,24 +15,6 @@
 
 namespace lumetra::fuzz {
 namespace {
-
-void checkPair(const measure::RoadPair& pair, int rows) {
-    for (const auto& [lines, format, width] :
-         {std::tuple(&pair.spectral, SpectralFormatLine(), kSpectralBandCount + 1),
-          std::tuple(&pair.lab, LabFormatLine(), 4)}) {
-        const LineList doc = listOf(*lines);
-        check(doc.IndexOf(format) > 0, "the road's format line stands below line 0");
-        const CgatsScanResult scan = CgatsScan(doc);
-        check(scan.ok, "the road's scan accepts the document", scan.reason);
-        check(scan.number_of_sets == rows, "rows out = paired rows", QString::number(scan.number_of_sets));
-        check(scan.end_data - scan.begin_data - 1 == rows, "one line a row");
-        for (int i = scan.begin_data + 1; i < scan.end_data; ++i)
-            check(fieldsOf(lines->at(i)).size() == width, "a row as wide as the format", lines->at(i));
-    }
-    check(pair.spectral.indexOf(QStringLiteral("BEGIN_DATA")) ==
-              pair.lab.indexOf(QStringLiteral("BEGIN_DATA")),
-          "the pair's data start on the same line");
-}
 
 // A refusal names a line of one of the files: "FILE:LINE: ..." or "... FILE line N ...".
 void checkRefusal(const Error& e, const std::vector<qsizetype>& lineCounts) {
@@ -74,7 +53,7 @@ void AverageReadings(const std::uint8_t* data, std::size_t size) {
         const int rows = docs.front().rowCount();
         for (const cgats::Document& d : docs)
             check(d.rowCount() == rows, "every reading pairs every row");
-        checkPair(a.pair, rows);
+        checkRoadPair(a.pair.spectral, a.pair.lab, rows);
         check(a.patches.size() == size_t(rows), "a record a patch");
         for (const measure::PatchRecord& p : a.patches) {
             check(p.combined.used.size() + p.combined.dropped.size() == size_t(p.readings),
@@ -88,7 +67,7 @@ void AverageReadings(const std::uint8_t* data, std::size_t size) {
     }
     try {
         const measure::Replaced r = measure::Replace(docs[0], docs[1]);
-        checkPair(r.pair, docs[0].rowCount());
+        checkRoadPair(r.pair.spectral, r.pair.lab, docs[0].rowCount());
         check(r.replaced.size() == size_t(docs[1].rowCount()), "every re-measured row replaces one");
     } catch (const Error& e) {
         checkRefusal(e, lineCounts);

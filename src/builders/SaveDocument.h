@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -17,6 +18,9 @@ struct SaveDialog;
 QByteArray EncodeDocument(const LineList& lines);
 // The same for lines held as a list of strings (a document made, not loaded).
 QByteArray EncodeDocument(const QStringList& lines);
+// The same for the lines of head, then lines of ASCII text given as their bytes, each ending in
+// CR LF (a table of numbers, made straight into bytes), then the lines of tail.
+QByteArray EncodeDocument(const QStringList& head, QByteArrayView asciiLines, const QStringList& tail);
 
 // Writes bytes to path whole, or not at all: the new file replaces the old one only once it has
 // been written completely, so a failure leaves an existing file untouched, and it keeps the old

@@ -59,8 +59,8 @@ ImportResult btnImportInstrumentFileClick(FormState& form, Toolkit& toolkit) {
     if (choice == ConversionChoice::Cancel)
         return result;
 
-    const QByteArray spectral = hasSpectra ? EncodeDocument(converted.spectral) : QByteArray();
-    const QByteArray lab = EncodeDocument(converted.lab);
+    const QByteArray spectral = hasSpectra ? converted.spectral : QByteArray();
+    const QByteArray lab = converted.lab;
     const QString convertedName = FileNameWithoutFolder(exportPath) + QStringLiteral(" (converted)");
     ImportSource spectralSource{exportPath, &spectral, convertedName};
     ImportSource labSource{exportPath, &lab, convertedName};

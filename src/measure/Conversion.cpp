@@ -1,6 +1,7 @@
 #include "measure/Conversion.h"
 
 #include "colour/Colour.h"
+#include "builders/SaveDocument.h"
 #include "doc/FileName.h"
 #include "doc/SpectralBands.h"
 #include "doc/VectorState.h"
@@ -25,16 +26,21 @@ constexpr double kLargestReflectance = 10.0;
 constexpr double kLabAgreementDe00 = 0.5;
 
 // A row of the road's documents: its number, then each value with the decimals, each followed by
-// a blank. Written into one buffer: a spectral document is sixty thousand values.
-template <size_t N> QString roadRow(size_t number, const std::array<double, N>& values, int decimals) {
-    char buffer[24 + N * (kFixedTextRoom + 1)];
-    char* p = std::to_chars(buffer, buffer + 24, number).ptr;
+// a blank, and CR LF. Written straight into the document's bytes: a spectral document is sixty
+// thousand values.
+template <size_t N> void addRoadRow(QByteArray& rows, size_t number, const std::array<double, N>& values, int decimals) {
+    const qsizetype start = rows.size();
+    rows.resize(start + qsizetype(24 + N * (kFixedTextRoom + 1) + 2));
+    char* const first = rows.data() + start;
+    char* p = std::to_chars(first, first + 24, number).ptr;
     *p++ = ' ';
     for (const double v : values) {
         p = WriteFixed(p, v, decimals);
         *p++ = ' ';
     }
-    return QString::fromLatin1(buffer, p - buffer);
+    *p++ = '\r';
+    *p++ = '\n';
+    rows.resize(p - rows.data());
 }
 
 std::array<double, 3> labValues(const colour::Lab& lab) {
@@ -316,13 +322,18 @@ QStringList header(const cgats::Document& doc, const Conversion& out) {
     return lines;
 }
 
-QStringList document(QStringList lines, int fields, const QString& formatLine, const QStringList& rows) {
-    lines << QStringLiteral("NUMBER_OF_FIELDS %1").arg(fields) << QStringLiteral("BEGIN_DATA_FORMAT") << formatLine
-          << QStringLiteral("END_DATA_FORMAT") << QStringLiteral("NUMBER_OF_SETS %1").arg(rows.size())
-          << QStringLiteral("BEGIN_DATA");
-    lines += rows;
-    lines << QStringLiteral("END_DATA");
-    return lines;
+QByteArray document(QStringList head, int fields, const QString& formatLine, int rowCount, const QByteArray& rows) {
+    head << QStringLiteral("NUMBER_OF_FIELDS %1").arg(fields) << QStringLiteral("BEGIN_DATA_FORMAT") << formatLine
+         << QStringLiteral("END_DATA_FORMAT") << QStringLiteral("NUMBER_OF_SETS %1").arg(rowCount)
+         << QStringLiteral("BEGIN_DATA");
+    return EncodeDocument(head, rows, {QStringLiteral("END_DATA")});
+}
+
+// Room for the rows of a document: its values at their usual width, so the bytes are seldom moved.
+QByteArray rowsFor(size_t rows, size_t values) {
+    QByteArray bytes;
+    bytes.reserve(qsizetype(rows * (8 + values * 8)));
+    return bytes;
 }
 
 } // namespace
@@ -347,11 +358,10 @@ Conversion Convert(const cgats::Document& doc, const ConvertRequest& request) {
     out.cmyk = ReadCmyk(doc, columns, order);
 
     if (request.spectral) {
-        QStringList rows;
-        rows.reserve(out.rows);
+        QByteArray rows = rowsFor(size_t(out.rows), kSpectralBandCount);
         for (int i = 0; i < out.rows; ++i)
-            rows << roadRow(size_t(i) + 1, spectra[size_t(order[size_t(i)])], 4);
-        out.spectral = document(header(doc, out), kSpectralBandCount + 1, SpectralFormatLine(), rows);
+            addRoadRow(rows, size_t(i) + 1, spectra[size_t(order[size_t(i)])], 4);
+        out.spectral = document(header(doc, out), kSpectralBandCount + 1, SpectralFormatLine(), out.rows, rows);
     }
     if (request.lab) {
         std::vector<colour::Lab> lab;
@@ -366,11 +376,10 @@ Conversion Convert(const cgats::Document& doc, const ConvertRequest& request) {
                                                "from: its L*a*b* are kept as they are")
                                     .arg(declared);
         }
-        QStringList rows;
-        rows.reserve(out.rows);
+        QByteArray rows = rowsFor(size_t(out.rows), 3);
         for (int i = 0; i < out.rows; ++i)
-            rows << roadRow(size_t(i) + 1, labValues(lab[size_t(order[size_t(i)])]), 2);
-        out.lab = document(header(doc, out), 4, LabFormatLine(), rows);
+            addRoadRow(rows, size_t(i) + 1, labValues(lab[size_t(order[size_t(i)])]), 2);
+        out.lab = document(header(doc, out), 4, LabFormatLine(), out.rows, rows);
     }
     QStringList read;
     for (const cgats::Remark& w : doc.warnings)
@@ -409,15 +418,14 @@ RoadPair RoadDocuments(const cgats::Document& first, const ConditionFound& condi
     described.condition = condition;
     QStringList head = header(first, described);
     head[2] = QStringLiteral("FILE_DESCRIPTOR %1").arg(quotedValue(descriptor));
-    QStringList spectralRows, labRows;
-    spectralRows.reserve(qsizetype(spectra.size()));
-    labRows.reserve(qsizetype(lab.size()));
+    QByteArray spectralRows = rowsFor(spectra.size(), kSpectralBandCount);
+    QByteArray labRows = rowsFor(lab.size(), 3);
     for (size_t i = 0; i < spectra.size(); ++i)
-        spectralRows << roadRow(i + 1, spectra[i], 4);
+        addRoadRow(spectralRows, i + 1, spectra[i], 4);
     for (size_t i = 0; i < lab.size(); ++i)
-        labRows << roadRow(i + 1, labValues(lab[i]), 2);
-    return {document(head, kSpectralBandCount + 1, SpectralFormatLine(), spectralRows),
-            document(head, 4, LabFormatLine(), labRows)};
+        addRoadRow(labRows, i + 1, labValues(lab[i]), 2);
+    return {document(head, kSpectralBandCount + 1, SpectralFormatLine(), int(spectra.size()), spectralRows),
+            document(head, 4, LabFormatLine(), int(lab.size()), labRows)};
 }
 
 colour::Lab D50Lab(const colour::Spectrum& reflectance) {

@@ -3,6 +3,7 @@
 #include "cgats/CgatsDocument.h"
 #include "measure/ExportContents.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -22,8 +23,9 @@ struct ConvertRequest {
 };
 
 struct Conversion {
-    QStringList spectral; // the documents' lines; empty when not asked for
-    QStringList lab;
+    // The documents as they are saved (EncodeDocument's bytes); empty when not asked for.
+    QByteArray spectral;
+    QByteArray lab;
 
     int rows = 0;
     // The export's bands (0 when it has none).

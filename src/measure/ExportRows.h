@@ -38,8 +38,8 @@ std::vector<int> RoadRowOrder(const cgats::Document& doc, ExportRows& rows);
 // header convert writes for `first` (its INSTRUMENTATION, the condition given) with the
 // FILE_DESCRIPTOR given.
 struct RoadPair {
-    QStringList spectral;
-    QStringList lab;
+    QByteArray spectral; // as saved
+    QByteArray lab;
 };
 RoadPair RoadDocuments(const cgats::Document& first, const ConditionFound& condition,
                        const QString& descriptor, const std::vector<colour::Spectrum>& spectra,

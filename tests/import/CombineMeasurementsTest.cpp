@@ -37,7 +37,7 @@ struct CombinedPair {
 CombinedPair averageOf(const QStringList& paths) {
     const std::vector<cgats::Document> docs = measure::ReadReadings(paths);
     const measure::Averaged averaged = measure::Average(docs);
-    return {EncodeDocument(averaged.pair.spectral), EncodeDocument(averaged.pair.lab),
+    return {averaged.pair.spectral, averaged.pair.lab,
             measure::AverageSummary(averaged, docs)};
 }
 

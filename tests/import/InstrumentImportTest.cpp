@@ -23,10 +23,7 @@ struct ConvertedPair {
 // The pair as lumetra-cli convert writes it: what the window must end up showing.
 ConvertedPair convertedPair(const QString& path) {
     const measure::Conversion c = measure::Convert(cgats::ReadDocumentFile(path), {});
-    LineList spectral, lab;
-    spectral.setLines(c.spectral);
-    lab.setLines(c.lab);
-    return {EncodeDocument(spectral), EncodeDocument(lab)};
+    return {c.spectral, c.lab};
 }
 
 // The window after opening the pair's files with the open buttons.

@@ -23,11 +23,7 @@ struct Pair {
 Pair roadPair(const QTemporaryDir& dir) {
     const measure::Conversion c =
         measure::Convert(cgats::ReadDocument(readingOf(kChart), QStringLiteral("a.txt")), {});
-    LineList spectral, lab;
-    spectral.setLines(c.spectral);
-    lab.setLines(c.lab);
-    return {writeFile(dir, QStringLiteral("s.txt"), EncodeDocument(spectral)),
-            writeFile(dir, QStringLiteral("l.txt"), EncodeDocument(lab))};
+    return {writeFile(dir, QStringLiteral("s.txt"), c.spectral), writeFile(dir, QStringLiteral("l.txt"), c.lab)};
 }
 
 FormState opened(const Pair& pair) {
@@ -56,8 +52,8 @@ TEST(ReplaceMeasurements, LoadPutsTheReplacedPairInBothPanesAsReplaceWritesIt) {
     const measure::Replaced replaced = measure::Replace(base, remeasured);
     QTemporaryDir out;
     const FormState expectedForm =
-        opened({writeFile(out, QStringLiteral("s.txt"), EncodeDocument(replaced.pair.spectral)),
-                writeFile(out, QStringLiteral("l.txt"), EncodeDocument(replaced.pair.lab))});
+        opened({writeFile(out, QStringLiteral("s.txt"), replaced.pair.spectral),
+                writeFile(out, QStringLiteral("l.txt"), replaced.pair.lab)});
 
     FormState form = opened(pair);
     ScriptedToolkit toolkit;

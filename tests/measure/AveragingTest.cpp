@@ -3,6 +3,7 @@
 // with each one's exact result and report; the misread check's seam; the pairing's refusals.
 
 #include "measure/Averaging.h"
+#include "DocumentLines.h"
 #include "cgats/CgatsDocument.h"
 #include "doc/Error.h"
 #include "measure/Combination.h"
@@ -216,12 +217,11 @@ TEST(Average, WritesWhatConvertWrites) {
     const cgats::Document a = exportOf("a.txt", kChart);
     const measure::Averaged averaged = measure::Average({a, exportOf("b.txt", kChart)});
     const measure::Conversion converted = measure::Convert(a, {});
-    QStringList spectral = converted.spectral, lab = converted.lab;
+    QStringList spectral = LinesOf(converted.spectral), lab = LinesOf(converted.lab);
     spectral[2] = lab[2] = QStringLiteral("FILE_DESCRIPTOR \"Averaged from a.txt, b.txt\"");
-    EXPECT_EQ(averaged.pair.spectral, spectral);
-    EXPECT_EQ(averaged.pair.lab, lab);
-    EXPECT_EQ(averaged.pair.spectral.indexOf(QStringLiteral("BEGIN_DATA")),
-              averaged.pair.lab.indexOf(QStringLiteral("BEGIN_DATA")));
+    EXPECT_EQ(LinesOf(averaged.pair.spectral), spectral);
+    EXPECT_EQ(LinesOf(averaged.pair.lab), lab);
+    EXPECT_EQ(spectral.indexOf(QStringLiteral("BEGIN_DATA")), lab.indexOf(QStringLiteral("BEGIN_DATA")));
 }
 
 // The misread check's seam: asked about pairs that disagree only; its choice is kept and said;
@@ -245,8 +245,9 @@ TEST(Average, MisreadJudgeChoosesTheReadingThatFits) {
         << chose.summary.toStdString();
     EXPECT_EQ(chose.report.split('\n')[3], "3,2,1,4.05,1");
     const measure::Averaged kept = measure::Average(docs, judge(1));
-    const qsizetype row3 = kept.pair.spectral.indexOf(QStringLiteral("BEGIN_DATA")) + 3;
-    EXPECT_EQ(kept.pair.spectral[row3], measure::Convert(docs[1], {}).spectral[row3]); // reading 2's, whole
+    const QStringList keptLines = LinesOf(kept.pair.spectral);
+    const qsizetype row3 = keptLines.indexOf(QStringLiteral("BEGIN_DATA")) + 3;
+    EXPECT_EQ(keptLines[row3], LinesOf(measure::Convert(docs[1], {}).spectral)[row3]); // reading 2's, whole
 
     asked.clear();
     const Outcome unsure = average(docs, judge(std::nullopt));
@@ -297,7 +298,7 @@ TEST(Replace, RemeasuredPatchesReplaceTheirRows) {
         SCOPED_TRACE(c.name);
         const measure::Replaced r = measure::Replace(base, c.remeasured);
         EXPECT_EQ(measure::ReplaceSummary(r, base, c.remeasured).toStdString(), c.summary.toStdString());
-        EXPECT_EQ(r.pair.spectral.size(), measure::Convert(base, {}).spectral.size());
+        EXPECT_EQ(LinesOf(r.pair.spectral).size(), LinesOf(measure::Convert(base, {}).spectral).size());
     }
     EXPECT_THROW(measure::Replace(base, exportOf("other.txt", {{"9", {1, 2, 3, 4}, 0.2}})), Error);
 }

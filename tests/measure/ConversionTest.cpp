@@ -8,6 +8,7 @@
 #include "doc/LineList.h"
 #include "form/MeasurementKind.h"
 #include "measure/Conversion.h"
+#include "DocumentLines.h"
 
 #include <QFile>
 
@@ -87,9 +88,9 @@ QStringList expectedLab(const QStringList& header) {
 }
 
 // The road's own scan accepts the document, with its format line where the import looks for it.
-void expectRoadAccepts(const QStringList& lines, const QString& formatLine) {
+void expectRoadAccepts(const QByteArray& document, const QString& formatLine) {
     LineList list;
-    list.LoadFromBytes(EncodeDocument(lines));
+    list.LoadFromBytes(document);
     EXPECT_GT(list.IndexOf(formatLine), 0);
     const CgatsScanResult scan = CgatsScan(list);
     EXPECT_TRUE(scan.ok) << scan.reason.toStdString();
@@ -123,12 +124,12 @@ TEST(Conversion, XRiteExportInReverseOrderComesOutAsTheSampleItself) {
     EXPECT_EQ(c.condition.m, Condition::M0);
     EXPECT_EQ(c.condition.from, QStringLiteral("MEASUREMENT_SOURCE (line 4)"));
     EXPECT_EQ(c.warnings, QStringList());
-    EXPECT_EQ(c.spectral, expectedSpectral(kHeaderXRite));
-    EXPECT_EQ(c.lab, expectedLab(kHeaderXRite));
+    EXPECT_EQ(LinesOf(c.spectral), expectedSpectral(kHeaderXRite));
+    EXPECT_EQ(LinesOf(c.lab), expectedLab(kHeaderXRite));
     expectRoadAccepts(c.spectral, SpectralFormatLine());
     expectRoadAccepts(c.lab, LabFormatLine());
     // The road pairs the two files' rows by line.
-    EXPECT_EQ(c.spectral.indexOf(QStringLiteral("BEGIN_DATA")), c.lab.indexOf(QStringLiteral("BEGIN_DATA")));
+    EXPECT_EQ(LinesOf(c.spectral).indexOf(QStringLiteral("BEGIN_DATA")), LinesOf(c.lab).indexOf(QStringLiteral("BEGIN_DATA")));
 }
 
 // Values in any decimal form a number may take are read as the plain ones are.
@@ -139,7 +140,7 @@ TEST(Conversion, ValuesWithExponentsReadAsPlainOnes) {
                    QStringLiteral("\nEND_DATA\n");
     const measure::Conversion c = measure::Convert(read(text), {.spectral = true, .lab = false});
     const QString row = QStringList(36, QStringLiteral("0.2500")).join(u' ') + u' ';
-    EXPECT_EQ(c.spectral.mid(c.spectral.indexOf(QStringLiteral("BEGIN_DATA")) + 1, 2),
+    EXPECT_EQ(LinesOf(c.spectral).mid(LinesOf(c.spectral).indexOf(QStringLiteral("BEGIN_DATA")) + 1, 2),
               (QStringList{QStringLiteral("1 ") + row, QStringLiteral("2 ") + row}));
 }
 
@@ -168,7 +169,7 @@ TEST(Conversion, TheFilesLabStandWhenMoreThanHalfTheRowsAgree) {
         EXPECT_EQ(converted.labSource, QLatin1String(c.source)) << c.parting.size() << " rows parting";
         // Standing, they are the file's own, the parting rows' too.
         if (converted.labSource == QLatin1String("file")) {
-            EXPECT_EQ(converted.lab.mid(10, kRows), writtenLab) << c.parting.size() << " rows parting";
+            EXPECT_EQ(LinesOf(converted.lab).mid(10, kRows), writtenLab) << c.parting.size() << " rows parting";
         }
     }
 }
@@ -195,13 +196,13 @@ TEST(Conversion, I1ProfilerTabsAndLayoutIdsKeepFileOrderRenumbered) {
                                 QStringLiteral("FILE_DESCRIPTOR \"Converted from export.txt\""),
                                 QStringLiteral("KEYWORD \"MEASUREMENT_CONDITION\""),
                                 QStringLiteral("MEASUREMENT_CONDITION \"M1\"")};
-    EXPECT_EQ(c.spectral, expectedSpectral(header));
+    EXPECT_EQ(LinesOf(c.spectral), expectedSpectral(header));
     // Computed from the spectra as written (4 decimals); the sample's L*a*b* come from the unrounded
     // ones, a few hundredths away.
     for (int r = 0; r < kRows; ++r) {
-        const QStringList got = c.lab[12 + r].split(u' ', Qt::SkipEmptyParts);
+        const QStringList got = LinesOf(c.lab)[12 + r].split(u' ', Qt::SkipEmptyParts);
         for (int k = 0; k < 3; ++k)
-            EXPECT_NEAR(got[k + 1].toDouble(), sample().lab[r][k].toDouble(), 0.05) << c.lab[12 + r].toStdString();
+            EXPECT_NEAR(got[k + 1].toDouble(), sample().lab[r][k].toDouble(), 0.05) << LinesOf(c.lab)[12 + r].toStdString();
     }
     expectRoadAccepts(c.lab, LabFormatLine());
 }
@@ -236,7 +237,7 @@ TEST(Conversion, PercentWideRangeAndTenDegreeLabAreNamed) {
                                 QStringLiteral("FILE_DESCRIPTOR \"Converted from export.txt\""),
                                 QStringLiteral("KEYWORD \"MEASUREMENT_CONDITION\""),
                                 QStringLiteral("MEASUREMENT_CONDITION \"M1\"")};
-    EXPECT_EQ(c.spectral, expectedSpectral(header));
+    EXPECT_EQ(LinesOf(c.spectral), expectedSpectral(header));
 }
 
 TEST(Conversion, BandsAreResampledAndNarrowRangesExtended) {
@@ -255,7 +256,7 @@ TEST(Conversion, BandsAreResampledAndNarrowRangesExtended) {
     QString row = QStringLiteral("1 ");
     for (int nm = 380; nm <= 730; nm += 10)
         row += QString::number(nm / 1000.0, 'f', 4) + u' ';
-    EXPECT_EQ(a.spectral[10], row);
+    EXPECT_EQ(LinesOf(a.spectral)[10], row);
 
     // 400–700 nm only: the ends are repeated, and said so.
     const QString narrow = QStringLiteral("CGATS.17\nBEGIN_DATA_FORMAT\nSAMPLE_ID ") +
@@ -267,7 +268,7 @@ TEST(Conversion, BandsAreResampledAndNarrowRangesExtended) {
                                                      "above 700 nm the value at 700 nm is repeated")});
     const QStringList s = sample().spectra[0];
     const QStringList expected = QStringList{s[2], s[2]} + s.mid(2, 31) + QStringList{s[32], s[32], s[32]};
-    EXPECT_EQ(n.spectral[10], QStringLiteral("1 ") + expected.join(u' ') + u' ');
+    EXPECT_EQ(LinesOf(n.spectral)[10], QStringLiteral("1 ") + expected.join(u' ') + u' ');
 }
 
 // The file's L*a*b* as they are, to 2 decimals (no negative zero).
@@ -278,7 +279,7 @@ TEST(Conversion, LabOnlyExportGivesTheLabDocumentAlone) {
     const measure::Conversion c = measure::Convert(read(text), {.spectral = false, .lab = true});
     EXPECT_TRUE(c.spectral.isEmpty());
     EXPECT_EQ(c.labSource, QStringLiteral("file"));
-    EXPECT_EQ(c.lab.mid(10), (QStringList{QStringLiteral("1 95.10 -0.50 2.00 "), QStringLiteral("2 20.30 0.00 -1.10 "),
+    EXPECT_EQ(LinesOf(c.lab).mid(10), (QStringList{QStringLiteral("1 95.10 -0.50 2.00 "), QStringLiteral("2 20.30 0.00 -1.10 "),
                                           QStringLiteral("END_DATA")}));
     try {
         measure::Convert(read(text), {});

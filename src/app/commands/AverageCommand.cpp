@@ -101,9 +101,9 @@ ExitCode AverageCommand::run(const QCommandLineParser& parsed, const QStringList
     // Everything is made before anything is written; each file is written whole or not at all.
     try {
         if (parsed.isSet(m_spectralOut))
-            WriteDocumentFile(parsed.value(m_spectralOut), EncodeDocument(averaged.pair.spectral));
+            WriteDocumentFile(parsed.value(m_spectralOut), averaged.pair.spectral);
         if (parsed.isSet(m_labOut))
-            WriteDocumentFile(parsed.value(m_labOut), EncodeDocument(averaged.pair.lab));
+            WriteDocumentFile(parsed.value(m_labOut), averaged.pair.lab);
         if (parsed.isSet(m_report))
             WriteDocumentFile(parsed.value(m_report), measure::AverageReportCsv(averaged));
     } catch (const Error& e) {

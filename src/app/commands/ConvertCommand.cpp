@@ -119,9 +119,9 @@ ExitCode ConvertCommand::run(const QCommandLineParser& parsed, const QStringList
     // Both documents are made before either is written; each is written whole or not at all.
     try {
         if (request.spectral)
-            WriteDocumentFile(parsed.value(m_spectralOut), EncodeDocument(converted.spectral));
+            WriteDocumentFile(parsed.value(m_spectralOut), converted.spectral);
         if (request.lab)
-            WriteDocumentFile(parsed.value(m_labOut), EncodeDocument(converted.lab));
+            WriteDocumentFile(parsed.value(m_labOut), converted.lab);
     } catch (const Error& e) {
         PrintErr(QStringLiteral("lumetra-cli: %1\n").arg(e.message()).toUtf8());
         return ExitCode::Failed;

@@ -44,9 +44,9 @@ ExitCode ReplaceCommand::run(const QCommandLineParser& parsed, const QStringList
     }
     try {
         if (parsed.isSet(m_spectralOut))
-            WriteDocumentFile(parsed.value(m_spectralOut), EncodeDocument(replaced.pair.spectral));
+            WriteDocumentFile(parsed.value(m_spectralOut), replaced.pair.spectral);
         if (parsed.isSet(m_labOut))
-            WriteDocumentFile(parsed.value(m_labOut), EncodeDocument(replaced.pair.lab));
+            WriteDocumentFile(parsed.value(m_labOut), replaced.pair.lab);
     } catch (const Error& e) {
         PrintErr(QStringLiteral("lumetra-cli: %1\n").arg(e.message()).toUtf8());
         return ExitCode::Failed;
