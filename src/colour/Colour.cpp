@@ -95,6 +95,12 @@ Lab SpectrumToLab(const Spectrum& values, Condition condition) {
     return XyzToLab(xyz, weights.white);
 }
 
+bool CertainlyWithinDeltaE00(const Lab& a, const Lab& b, double limit) {
+    const double dL = a.L - b.L, da = a.a - b.a, db = a.b - b.b;
+    // 4.6 rather than 4.5: a margin for rounding, far wider than any.
+    return 4.6 * (dL * dL + da * da + db * db) <= limit * limit;
+}
+
 double DeltaE00(const Lab& a, const Lab& b) {
     const cmsCIELab first{a.L, a.a, a.b};
     const cmsCIELab second{b.L, b.a, b.b};

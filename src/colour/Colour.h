@@ -54,5 +54,10 @@ Lab SpectrumToLab(const Spectrum& values, Condition condition);
 
 // CIEDE2000 colour difference (kL = kC = kH = 1).
 double DeltaE00(const Lab& a, const Lab& b);
+// Whether DeltaE00(a, b) is certainly at most limit, told from their distance in L*a*b* alone;
+// false tells nothing. CIEDE2000 is never more than sqrt(4.5) times that distance: a* is stretched
+// at most 1.5 times, the lightness, chroma and hue weights are at least 1, and the rotation term
+// at most doubles the chroma and hue part. For the many pairs that are nearly equal.
+bool CertainlyWithinDeltaE00(const Lab& a, const Lab& b, double limit);
 
 } // namespace colour

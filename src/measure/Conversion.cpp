@@ -288,7 +288,11 @@ std::vector<colour::Lab> chooseLab(const cgats::Document& doc, const Columns& co
     de.reserve(file.size());
     for (size_t i = 0; i < file.size(); ++i) {
         compute(i);
-        de.push_back(colour::DeltaE00(file[i], computed[i]));
+        // A row this close agrees for certain, without CIEDE2000 itself. The median is said only
+        // when it exceeds the limit, and then it is the difference of a row that does not agree.
+        de.push_back(colour::CertainlyWithinDeltaE00(file[i], computed[i], kLabAgreementDe00)
+                         ? 0
+                         : colour::DeltaE00(file[i], computed[i]));
         if (de.back() <= kLabAgreementDe00 && ++agreeing == agreeingNeeded) {
             out.labSource = QStringLiteral("file");
             return file;

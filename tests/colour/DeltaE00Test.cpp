@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <iterator>
+#include <numbers>
 
 namespace {
 
@@ -68,6 +70,41 @@ TEST(DeltaE00, GivesThePublishedValueOfEveryTestPairBothWays) {
 TEST(DeltaE00, IsZeroForEqualColours) {
     for (const Lab& lab : {Lab{0, 0, 0}, Lab{50, 0, 0}, Lab{100, 0, 0}, Lab{43.24, -20.18, 20.87}})
         EXPECT_EQ(colour::DeltaE00(lab, lab), 0.0);
+}
+
+// Pairs the distance says are within a limit are within it by CIEDE2000 itself: each published pair
+// drawn together to the very edge of what the bound allows, and pairs around every hue, from grey to
+// saturated, light to dark (the stretch of a* near grey and the rotation term near blue are where
+// CIEDE2000 outgrows the distance most).
+TEST(DeltaE00, TheDistanceBoundNeverSaysWithinWrongly) {
+    // The farthest point from a towards b that the bound still says is within the limit.
+    const auto edge = [](const Lab& a, const Lab& b, double limit) {
+        const auto at = [&](double t) { return Lab{a.L + t * (b.L - a.L), a.a + t * (b.a - a.a), a.b + t * (b.b - a.b)}; };
+        double within = 0, beyond = 1;
+        while (colour::CertainlyWithinDeltaE00(a, at(beyond), limit))
+            beyond *= 2;
+        for (int i = 0; i < 60; ++i) {
+            const double mid = (within + beyond) / 2;
+            (colour::CertainlyWithinDeltaE00(a, at(mid), limit) ? within : beyond) = mid;
+        }
+        return at(within);
+    };
+    const auto expectWithin = [](const Lab& a, const Lab& b, double limit) {
+        EXPECT_LE(colour::DeltaE00(a, b), limit) << a.L << " " << a.a << " " << a.b;
+    };
+    for (const Pair& p : kSharmaPairs)
+        for (const double limit : {0.5, 2.0})
+            expectWithin(p.first, edge(p.first, p.second, limit), limit);
+    for (int hue = 0; hue < 360; hue += 5)
+        for (const double chroma : {0.0, 0.5, 5.0, 25.0, 60.0, 110.0})
+            for (const double L : {5.0, 50.0, 95.0})
+                for (int direction = 0; direction < 8; ++direction) {
+                    const double h = hue * std::numbers::pi / 180, g = direction * std::numbers::pi / 4;
+                    const Lab a{L, chroma * std::cos(h), chroma * std::sin(h)};
+                    const Lab b{L + std::sin(g), a.a + std::cos(g) * std::cos(h + g), a.b + std::cos(g) * std::sin(h + g)};
+                    expectWithin(a, edge(a, b, 0.5), 0.5);
+                }
+    EXPECT_FALSE(colour::CertainlyWithinDeltaE00({50, 0, 0}, {50, 0.5, 0}, 0.5)); // the bound, not CIEDE2000
 }
 
 } // namespace
