@@ -25,6 +25,11 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <bit>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace cgats {
 
@@ -35,6 +40,26 @@ ReadError::ReadError(QString file, int line, QString reason)
       m_line(line), m_reason(std::move(reason)) {}
 
 namespace {
+
+// The first character from p on that is "#" or below it: a separator, a quote, a line break, a
+// control character, or the NUL that ends the text at end. Every character of a table passes
+// through here, eight at a time where the processor can.
+inline const char16_t* nextAtMostHash(const char16_t* p, const char16_t* end) {
+#ifdef __SSE2__
+    // Compared as signed numbers once the top bit is flipped, which orders them as unsigned.
+    const __m128i flip = _mm_set1_epi16(static_cast<short>(0x8000));
+    const __m128i hash = _mm_set1_epi16(static_cast<short>(u'#' ^ 0x8000));
+    for (; end - p >= 8; p += 8) {
+        const __m128i chars = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), flip);
+        const unsigned above = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpgt_epi16(chars, hash)));
+        if (above != 0xFFFF)
+            return p + std::countr_one(above) / 2;
+    }
+#endif
+    while (*p > u'#')
+        ++p;
+    return p;
+}
 
 bool isBlank(QChar c) {
     return c == u' ' || c == u'\t';
@@ -445,11 +470,14 @@ private:
             return false;
         std::vector<Document::Span>& cells = m_doc.m_cells;
         const size_t firstCell = cells.size();
+        cells.resize(firstCell + static_cast<size_t>(width)); // the row's room, written in place
+        Document::Span* const row = cells.data() + firstCell;
         qsizetype count = 0;    // cells of the line
         qsizetype nonEmpty = 0; // cells up to and including the last non-empty one
         auto add = [&](const char16_t* a, const char16_t* b) {
-            if (++count <= width)
-                cells.push_back({static_cast<std::uint32_t>(a - base), static_cast<std::uint32_t>(b - a)});
+            if (count < width)
+                row[count] = {static_cast<std::uint32_t>(a - base), static_cast<std::uint32_t>(b - a)};
+            ++count;
             if (a != b)
                 nonEmpty = count;
         };
@@ -465,9 +493,8 @@ private:
         const char16_t* p = lineStart;
         const char16_t* a = p; // where the cell being read starts
         for (;;) {
-            // Digits, letters, full stops and signs all lie above "#"; the text ends in a NUL.
-            while (*p > u'#')
-                ++p;
+            // Digits, letters, full stops and signs all lie above "#".
+            p = nextAtMostHash(p, textEnd);
             const char16_t c = *p;
             if (tabs) {
                 if (c == u'\t') {
@@ -502,9 +529,8 @@ private:
             const qsizetype values = tabs ? nonEmpty : count;
             if (values > width || (!tabs && values < width))
                 fail(QStringLiteral("%1 values, the data format names %2 fields").arg(values).arg(width));
-            cells.resize(firstCell + static_cast<size_t>(values)); // trailing empty cells are not kept
-            cells.resize(firstCell + static_cast<size_t>(width),
-                         {static_cast<std::uint32_t>(lineStart - base), 0});
+            // Trailing empty cells are not kept: the missing ones stand empty at the line's start.
+            std::fill(row + values, row + width, Document::Span{static_cast<std::uint32_t>(lineStart - base), 0});
             m_doc.m_rowLines.push_back(m_line);
             return true;
         }

@@ -364,10 +364,16 @@ TEST(CgatsDocument, RowsReadQuicklyReadAsTheLongWayReadsThem) {
     const Lines cases[] = {
         {"A\tB\tC", "7\t8\t9", "4\t5\t6",
          {"1\t2\t3", "  1\t 2 \t3  ", "1\t\t3", "1\t2\t3\t\t\t", "1\t2", "\t\t", "   ", "", "1\t2\t3\t4",
-          "1\t2\tEND_DATA", "1\x01\t2\t3", "a b\tc d\t-0.5e3", "\"1\"\t2\t3"},
+          "1\t2\tEND_DATA", "1\x01\t2\t3", "a b\tc d\t-0.5e3", "\"1\"\t2\t3",
+          // Cells across the eight characters read at a time: separators, controls and letters
+          // above U+8000 at every place among them.
+          "1234567\t12345678\t123456789", "0.0200\t   0.02100\t0.0220 ", "12345678\x01\t2\t3",
+          "\xef\xbc\x91\xef\xbc\x92\xef\xbc\x93\xef\xbc\x94\xef\xbc\x95\xef\xbc\x96\xef\xbc\x97\xef\xbc\x98\xef\xbc\x99\t2\t3",
+          "1\t2\t3456789\x7f", "1\t2\t34\"56\"789"},
          {"\tEND_DATA", "END_DATA\t\t", " end_data "}},
         {"A B C", "7 8 9", "4 5 6",
-         {"1 2 3", "  1\t2   3  ", "1 2", "1 2 3 4", "\t", "", "END_DATA 1 2", "x! y z", "1\x0b 2 3"},
+         {"1 2 3", "  1\t2   3  ", "1 2", "1 2 3 4", "\t", "", "END_DATA 1 2", "x! y z", "1\x0b 2 3",
+          "12345678 123456789 1234567", "1 2 34567890123456#7"},
          {"END_DATA", "\tEND_DATA "}},
     };
     auto outcome = [](const std::string& text) {
