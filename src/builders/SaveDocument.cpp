@@ -257,33 +257,8 @@ QByteArray EncodeDocument(const QStringList& lines) {
     return encodeText(lines.join(u"\r\n"));
 }
 
-QByteArray EncodeDocument(const QStringList& head, QByteArrayView asciiLines, const QStringList& tail) {
-    const auto ascii = [](const QStringList& lines) {
-        return std::all_of(lines.begin(), lines.end(), [](const QString& l) { return QtPrivate::isAscii(l); });
-    };
-    // ASCII is its own bytes in a single-byte code page: the lines around are added to the table's
-    // bytes as they are, and the table is never widened to a string.
-    if (AnsiCodePageKind() == AnsiKind::SingleByte && ascii(head) && ascii(tail)) {
-        qsizetype size = asciiLines.size();
-        for (const QString& line : head)
-            size += line.size() + 2;
-        for (const QString& line : tail)
-            size += line.size() + 2;
-        QByteArray bytes;
-        bytes.reserve(size);
-        for (const QString& line : head)
-            bytes.append(line.toLatin1()).append("\r\n");
-        bytes.append(asciiLines);
-        for (qsizetype i = 0; i < tail.size(); ++i) {
-            if (i > 0)
-                bytes.append("\r\n");
-            bytes.append(tail[i].toLatin1());
-        }
-        return bytes;
-    }
-    QString text = head.isEmpty() ? QString() : head.join(u"\r\n") + QStringLiteral("\r\n");
-    text += QString::fromLatin1(asciiLines) + tail.join(u"\r\n");
-    return encodeText(std::move(text));
+QByteArray EncodeDocumentHead(const QStringList& head) {
+    return EncodeDocument(head).append("\r\n");
 }
 
 #ifdef Q_OS_WIN

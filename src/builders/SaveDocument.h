@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QByteArray>
-#include <QByteArrayView>
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -18,9 +17,11 @@ struct SaveDialog;
 QByteArray EncodeDocument(const LineList& lines);
 // The same for lines held as a list of strings (a document made, not loaded).
 QByteArray EncodeDocument(const QStringList& lines);
-// The same for the lines of head, then lines of ASCII text given as their bytes, each ending in
-// CR LF (a table of numbers, made straight into bytes), then the lines of tail.
-QByteArray EncodeDocument(const QStringList& head, QByteArrayView asciiLines, const QStringList& tail);
+// The bytes that begin a document whose first lines are head (not empty): EncodeDocument(head)
+// and the CR LF after it. Lines of ASCII text appended as they are (a table of numbers, each line
+// but the last ending CR LF) make the bytes EncodeDocument gives for all the lines: ASCII is its
+// own bytes in every code page a document is saved in.
+QByteArray EncodeDocumentHead(const QStringList& head);
 
 // Writes bytes to path whole, or not at all: the new file replaces the old one only once it has
 // been written completely, so a failure leaves an existing file untouched, and it keeps the old

@@ -326,18 +326,19 @@ QStringList header(const cgats::Document& doc, const Conversion& out) {
     return lines;
 }
 
-QByteArray document(QStringList head, int fields, const QString& formatLine, int rowCount, const QByteArray& rows) {
+// A document's bytes up to its rows, with room for them: the rows are written after, as bytes,
+// and then END_DATA (endDocument).
+QByteArray documentHead(QStringList head, int fields, const QString& formatLine, size_t rows, size_t values) {
     head << QStringLiteral("NUMBER_OF_FIELDS %1").arg(fields) << QStringLiteral("BEGIN_DATA_FORMAT") << formatLine
-         << QStringLiteral("END_DATA_FORMAT") << QStringLiteral("NUMBER_OF_SETS %1").arg(rowCount)
+         << QStringLiteral("END_DATA_FORMAT") << QStringLiteral("NUMBER_OF_SETS %1").arg(rows)
          << QStringLiteral("BEGIN_DATA");
-    return EncodeDocument(head, rows, {QStringLiteral("END_DATA")});
+    QByteArray bytes = EncodeDocumentHead(head);
+    bytes.reserve(bytes.size() + qsizetype(rows * (8 + values * 8)) + 8); // the values at their usual width
+    return bytes;
 }
 
-// Room for the rows of a document: its values at their usual width, so the bytes are seldom moved.
-QByteArray rowsFor(size_t rows, size_t values) {
-    QByteArray bytes;
-    bytes.reserve(qsizetype(rows * (8 + values * 8)));
-    return bytes;
+void endDocument(QByteArray& bytes) {
+    bytes.append("END_DATA");
 }
 
 } // namespace
@@ -362,10 +363,11 @@ Conversion Convert(const cgats::Document& doc, const ConvertRequest& request) {
     out.cmyk = ReadCmyk(doc, columns, order);
 
     if (request.spectral) {
-        QByteArray rows = rowsFor(size_t(out.rows), kSpectralBandCount);
+        out.spectral = documentHead(header(doc, out), kSpectralBandCount + 1, SpectralFormatLine(), size_t(out.rows),
+                                    kSpectralBandCount);
         for (int i = 0; i < out.rows; ++i)
-            addRoadRow(rows, size_t(i) + 1, spectra[size_t(order[size_t(i)])], 4);
-        out.spectral = document(header(doc, out), kSpectralBandCount + 1, SpectralFormatLine(), out.rows, rows);
+            addRoadRow(out.spectral, size_t(i) + 1, spectra[size_t(order[size_t(i)])], 4);
+        endDocument(out.spectral);
     }
     if (request.lab) {
         std::vector<colour::Lab> lab;
@@ -380,10 +382,10 @@ Conversion Convert(const cgats::Document& doc, const ConvertRequest& request) {
                                                "from: its L*a*b* are kept as they are")
                                     .arg(declared);
         }
-        QByteArray rows = rowsFor(size_t(out.rows), 3);
+        out.lab = documentHead(header(doc, out), 4, LabFormatLine(), size_t(out.rows), 3);
         for (int i = 0; i < out.rows; ++i)
-            addRoadRow(rows, size_t(i) + 1, labValues(lab[size_t(order[size_t(i)])]), 2);
-        out.lab = document(header(doc, out), 4, LabFormatLine(), out.rows, rows);
+            addRoadRow(out.lab, size_t(i) + 1, labValues(lab[size_t(order[size_t(i)])]), 2);
+        endDocument(out.lab);
     }
     QStringList read;
     for (const cgats::Remark& w : doc.warnings)
@@ -422,14 +424,15 @@ RoadPair RoadDocuments(const cgats::Document& first, const ConditionFound& condi
     described.condition = condition;
     QStringList head = header(first, described);
     head[2] = QStringLiteral("FILE_DESCRIPTOR %1").arg(quotedValue(descriptor));
-    QByteArray spectralRows = rowsFor(spectra.size(), kSpectralBandCount);
-    QByteArray labRows = rowsFor(lab.size(), 3);
+    RoadPair pair{documentHead(head, kSpectralBandCount + 1, SpectralFormatLine(), spectra.size(), kSpectralBandCount),
+                  documentHead(head, 4, LabFormatLine(), lab.size(), 3)};
     for (size_t i = 0; i < spectra.size(); ++i)
-        addRoadRow(spectralRows, i + 1, spectra[i], 4);
+        addRoadRow(pair.spectral, i + 1, spectra[i], 4);
     for (size_t i = 0; i < lab.size(); ++i)
-        addRoadRow(labRows, i + 1, labValues(lab[i]), 2);
-    return {document(head, kSpectralBandCount + 1, SpectralFormatLine(), int(spectra.size()), spectralRows),
-            document(head, 4, LabFormatLine(), int(lab.size()), labRows)};
+        addRoadRow(pair.lab, i + 1, labValues(lab[i]), 2);
+    endDocument(pair.spectral);
+    endDocument(pair.lab);
+    return pair;
 }
 
 colour::Lab D50Lab(const colour::Spectrum& reflectance) {

@@ -78,18 +78,16 @@ TEST(EncodeDocument, AsciiIsTheCodecsOwnBytes) {
     }
 }
 
-// A table made straight into bytes, between lines of any text: the bytes of all the lines encoded
+// A table made straight into bytes after lines of any text: the bytes of all the lines encoded
 // together, letters the code page lacks and all.
-TEST(EncodeDocument, TableBytesBetweenLinesAreAsIfEncodedWithThem) {
-    const QStringList heads[] = {{"CGATS.17", "BEGIN_DATA"}, {QString::fromUtf8("FILE_DESCRIPTOR \"Dő € x😀\"")}, {}};
-    const QStringList tails[] = {{"END_DATA"}, {QString::fromUtf8("é"), QString()}};
-    const QStringList rows{"1 0.5000 ", "2 0.2500 "};
-    for (const QStringList& head : heads)
-        for (const QStringList& tail : tails) {
-            EXPECT_EQ(EncodeDocument(head, "1 0.5000 \r\n2 0.2500 \r\n", tail), EncodeDocument(head + rows + tail))
-                << head.join(u'|').toStdString() << " / " << tail.join(u'|').toStdString();
-            EXPECT_EQ(EncodeDocument(head, QByteArrayView(), tail), EncodeDocument(head + tail));
-        }
+TEST(EncodeDocument, AsciiLinesAfterAHeadAreAsIfEncodedWithIt) {
+    const QStringList heads[] = {{"CGATS.17", "BEGIN_DATA"}, {QString::fromUtf8("FILE_DESCRIPTOR \"Dő € x😀\"")}};
+    for (const QStringList& head : heads) {
+        EXPECT_EQ(EncodeDocumentHead(head) + "1 0.5000 \r\n2 0.2500 \r\nEND_DATA",
+                  EncodeDocument(head + QStringList{"1 0.5000 ", "2 0.2500 ", "END_DATA"}))
+            << head.join(u'|').toStdString();
+        EXPECT_EQ(EncodeDocumentHead(head) + "END_DATA", EncodeDocument(head + QStringList{"END_DATA"}));
+    }
 }
 
 TEST(EncodeDocument, WritesNoByteOrderMark) {
