@@ -16,6 +16,8 @@
 
 #include "colour/CieTables.h"
 
+#include "doc/NumberText.h"
+
 #include <QFile>
 
 #include <algorithm>
@@ -34,6 +36,9 @@ namespace {
 // One decimal number filling the whole field; false for anything else (blanks, a CR, NaN, inf).
 bool parseNumber(QByteArrayView field, double& value) {
     const char* end = field.data() + field.size();
+    // The plain decimals the tables hold nearly all of, the quick way (from_chars takes no "+").
+    if (!field.startsWith('+') && ReadPlainDecimal(field.data(), end, value))
+        return true;
     const auto [ptr, ec] = std::from_chars(field.data(), end, value);
     return ec == std::errc() && ptr == end && std::isfinite(value);
 }

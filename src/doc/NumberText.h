@@ -28,24 +28,22 @@ std::optional<double> ReadDecimalNumber(QStringView text, const NumberSyntax& sy
 // the digits as a whole number are exact in a double, and so is a power of ten up to 10^15, so one
 // division gives the correctly rounded value, the very double from_chars gives. False for
 // anything else (exponents, more digits, not a number), which ReadDecimalNumber reads the long way.
-// Inline: a table of a hundred thousand values reads them here.
-inline bool ReadPlainDecimal(QStringView text, double& value) {
-    const char16_t* p = text.utf16();
-    const char16_t* const end = p + text.size();
+// Inline: a table of a hundred thousand values reads them here. Of UTF-16 or of bytes.
+template <typename Char> inline bool ReadPlainDecimal(const Char* p, const Char* const end, double& value) {
     if (p == end)
         return false;
-    const bool negative = *p == u'-';
-    if (negative || *p == u'+')
+    const bool negative = *p == Char('-');
+    if (negative || *p == Char('+'))
         ++p;
     std::uint64_t digits = 0;
-    const char16_t* const first = p;
-    for (unsigned d; p != end && (d = unsigned(*p) - u'0') < 10; ++p)
+    const Char* const first = p;
+    for (unsigned d; p != end && (d = unsigned(*p) - unsigned('0')) < 10; ++p)
         digits = digits * 10 + d;
     qsizetype count = p - first;
     qsizetype decimals = 0;
-    if (p != end && *p == u'.') {
-        const char16_t* const fraction = ++p;
-        for (unsigned d; p != end && (d = unsigned(*p) - u'0') < 10; ++p)
+    if (p != end && *p == Char('.')) {
+        const Char* const fraction = ++p;
+        for (unsigned d; p != end && (d = unsigned(*p) - unsigned('0')) < 10; ++p)
             digits = digits * 10 + d;
         decimals = p - fraction;
         count += decimals;
@@ -57,4 +55,8 @@ inline bool ReadPlainDecimal(QStringView text, double& value) {
     const double v = static_cast<double>(static_cast<std::int64_t>(digits)) / kPowers[decimals];
     value = negative ? -v : v;
     return true;
+}
+
+inline bool ReadPlainDecimal(QStringView text, double& value) {
+    return ReadPlainDecimal(text.utf16(), text.utf16() + text.size(), value);
 }
