@@ -36,29 +36,30 @@ namespace cgats {
 ReadError::ReadError(QString file, int line, QString reason)
     : Error(line > 0 ? QStringLiteral("%1:%2: %3").arg(file).arg(line).arg(reason)
                      : QStringLiteral("%1: %2").arg(file, reason)),
-      m_file(std::move(file)),
-      m_line(line), m_reason(std::move(reason)) {}
+      m_file(std::move(file)), m_line(line), m_reason(std::move(reason)) {}
 
 namespace {
 
-// The first character from p on that is "#" or below it: a separator, a quote, a line break, a
-// control character, or the NUL that ends the text at end. Every character of a table passes
-// through here, eight at a time where the processor can.
-inline const char16_t* nextAtMostHash(const char16_t* p, const char16_t* end) {
+// Which of the eight characters from p on are "#" or below it (bit i for p[i]): separators,
+// quotes, line breaks, control characters, and the NUL that ends the text at end, which the bits
+// of the last block include. Every character of a table passes through here, eight at a time
+// where the processor can; the blocks do not wait on each other, so the processor reads ahead.
+inline unsigned atMostHash(const char16_t* p, const char16_t* end) {
 #ifdef __SSE2__
-    // Compared as signed numbers once the top bit is flipped, which orders them as unsigned.
-    const __m128i flip = _mm_set1_epi16(static_cast<short>(0x8000));
-    const __m128i hash = _mm_set1_epi16(static_cast<short>(u'#' ^ 0x8000));
-    for (; end - p >= 8; p += 8) {
+    if (end - p >= 8) {
+        // Compared as signed numbers once the top bit is flipped, which orders them as unsigned.
+        const __m128i flip = _mm_set1_epi16(static_cast<short>(0x8000));
+        const __m128i hash = _mm_set1_epi16(static_cast<short>(u'#' ^ 0x8000));
         const __m128i chars = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), flip);
-        const unsigned above = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpgt_epi16(chars, hash)));
-        if (above != 0xFFFF)
-            return p + std::countr_one(above) / 2;
+        const __m128i above = _mm_cmpgt_epi16(chars, hash);
+        return ~static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(above, above))) & 0xFFu;
     }
 #endif
-    while (*p > u'#')
-        ++p;
-    return p;
+    unsigned bits = 0;
+    for (int i = 0; i < 8 && p + i <= end; ++i)
+        if (p[i] <= u'#')
+            bits |= 1u << i;
+    return bits;
 }
 
 bool isBlank(QChar c) {
@@ -292,7 +293,8 @@ private:
             const qsizetype close = value.indexOf(u'"', 1);
             if (close < 0) {
                 keyword.value = value.sliced(1);
-                warn(keyword.line, QStringLiteral("%1: the quoted value has no closing quote").arg(keyword.name));
+                warn(keyword.line,
+                     QStringLiteral("%1: the quoted value has no closing quote").arg(keyword.name));
             } else {
                 keyword.value = value.sliced(1, close - 1);
             }
@@ -352,7 +354,8 @@ private:
         qsizetype count = 0;
         auto add = [&](qsizetype start, qsizetype length) {
             if (count < keep)
-                spans.push_back({static_cast<std::uint32_t>(offset + start), static_cast<std::uint32_t>(length)});
+                spans.push_back(
+                    {static_cast<std::uint32_t>(offset + start), static_cast<std::uint32_t>(length)});
             ++count;
         };
         const qsizetype n = content.size();
@@ -489,53 +492,57 @@ private:
                 --y;
             add(x, y);
         };
+        const auto theLongWay = [&] {
+            cells.resize(firstCell);
+            return false;
+        };
         const bool tabs = m_doc.tabSeparated;
-        const char16_t* p = lineStart;
-        const char16_t* a = p; // where the cell being read starts
-        for (;;) {
-            // Digits, letters, full stops and signs all lie above "#".
-            p = nextAtMostHash(p, textEnd);
-            const char16_t c = *p;
-            if (tabs) {
-                if (c == u'\t') {
+        const char16_t* a = lineStart; // where the cell being read starts
+        // Digits, letters, full stops and signs all lie above "#": only the characters at or below
+        // it are looked at, block by block.
+        for (const char16_t* block = lineStart;; block += 8) {
+            for (unsigned stops = atMostHash(block, textEnd); stops != 0; stops &= stops - 1) {
+                const char16_t* const p = block + std::countr_zero(stops);
+                const char16_t c = *p;
+                if (tabs) {
+                    if (c == u'\t') {
+                        addTrimmed(a, p);
+                        a = p + 1;
+                        continue;
+                    }
+                    if (c == u' ')
+                        continue;
+                } else if (c == u' ' || c == u'\t') {
+                    if (p != a)
+                        add(a, p);
+                    a = p + 1;
+                    continue;
+                }
+                const bool lineEnd = c == u'\r' || c == u'\n' || (c == u'\0' && p == textEnd);
+                if (!lineEnd)
+                    return theLongWay();
+                if (tabs)
                     addTrimmed(a, p);
-                    a = ++p;
-                    continue;
-                }
-                if (c == u' ') {
-                    ++p;
-                    continue;
-                }
-            } else if (c == u' ' || c == u'\t') {
-                if (p != a)
+                else if (p != a)
                     add(a, p);
-                a = ++p;
-                continue;
+                const char16_t* const next = c == u'\r' && p + 1 != textEnd && p[1] == u'\n' ? p + 2 : p + 1;
+                // A blank line or the end of the table: the long way says which. Only a short line
+                // can be the marker.
+                if (nonEmpty == 0 ||
+                    (p - lineStart <= 64 && isMarker(QStringView(lineStart, p), u"END_DATA")))
+                    return theLongWay();
+                ++m_line;
+                m_pos = next - base;
+                const qsizetype values = tabs ? nonEmpty : count;
+                if (values > width || (!tabs && values < width))
+                    fail(QStringLiteral("%1 values, the data format names %2 fields").arg(values).arg(width));
+                // Trailing empty cells are not kept: the missing ones stand empty at the line's start.
+                std::fill(row + values, row + width,
+                          Document::Span{static_cast<std::uint32_t>(lineStart - base), 0});
+                m_doc.m_rowLines.push_back(m_line);
+                return true;
             }
-            const bool lineEnd = c == u'\r' || c == u'\n' || (c == u'\0' && p == textEnd);
-            if (!lineEnd)
-                break;
-            if (tabs)
-                addTrimmed(a, p);
-            else if (p != a)
-                add(a, p);
-            const char16_t* const next = c == u'\r' && p + 1 != textEnd && p[1] == u'\n' ? p + 2 : p + 1;
-            // A blank line or the end of the table: the long way says which. Only a short line
-            // can be the marker.
-            if (nonEmpty == 0 || (p - lineStart <= 64 && isMarker(QStringView(lineStart, p), u"END_DATA")))
-                break;
-            ++m_line;
-            m_pos = next - base;
-            const qsizetype values = tabs ? nonEmpty : count;
-            if (values > width || (!tabs && values < width))
-                fail(QStringLiteral("%1 values, the data format names %2 fields").arg(values).arg(width));
-            // Trailing empty cells are not kept: the missing ones stand empty at the line's start.
-            std::fill(row + values, row + width, Document::Span{static_cast<std::uint32_t>(lineStart - base), 0});
-            m_doc.m_rowLines.push_back(m_line);
-            return true;
         }
-        cells.resize(firstCell);
-        return false;
     }
 
     void noteLaterTables() {
@@ -553,9 +560,10 @@ private:
             bool ok = false;
             const int declared = k->value.toInt(&ok);
             if (ok && declared != m_doc.fields.size())
-                warn(m_numberOfFieldsLine, QStringLiteral("NUMBER_OF_FIELDS says %1, the data format names %2 fields")
-                                               .arg(declared)
-                                               .arg(m_doc.fields.size()));
+                warn(m_numberOfFieldsLine,
+                     QStringLiteral("NUMBER_OF_FIELDS says %1, the data format names %2 fields")
+                         .arg(declared)
+                         .arg(m_doc.fields.size()));
         }
         if (const Keyword* k = m_doc.keyword(u"NUMBER_OF_SETS")) {
             bool ok = false;
@@ -608,8 +616,9 @@ int Document::column(QStringView name) const {
 
 Document ReadDocument(QByteArrayView bytes, const QString& file) {
     if (bytes.size() > kMaxDocumentBytes)
-        throw ReadError(file, 0, QStringLiteral("larger than %1 MiB: not a measurement file")
-                                     .arg(kMaxDocumentBytes >> 20));
+        throw ReadError(
+            file, 0,
+            QStringLiteral("larger than %1 MiB: not a measurement file").arg(kMaxDocumentBytes >> 20));
     return Reader(decode(bytes), file).read();
 }
 
@@ -622,8 +631,9 @@ Document ReadDocumentFile(const QString& path) {
     if (!f.open(QIODevice::ReadOnly))
         throw ReadError(path, 0, ReasonText(f.errorString()));
     if (f.size() > kMaxDocumentBytes)
-        throw ReadError(path, 0, QStringLiteral("larger than %1 MiB: not a measurement file")
-                                     .arg(kMaxDocumentBytes >> 20));
+        throw ReadError(
+            path, 0,
+            QStringLiteral("larger than %1 MiB: not a measurement file").arg(kMaxDocumentBytes >> 20));
     QByteArray bytes = f.readAll();
     if (f.error() != QFileDevice::NoError)
         throw ReadError(path, 0, ReasonText(f.errorString()));
