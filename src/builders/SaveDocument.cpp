@@ -21,6 +21,9 @@
 #include <array>
 #include <bitset>
 #include <cerrno>
+#include <memory>
+#include <utility>
+#include <vector>
 
 #ifdef Q_OS_WIN
 #include "doc/WindowsApi.h"
@@ -279,9 +282,9 @@ DWORD writeAllToHandle(HANDLE handle, const QByteArray& bytes) {
     return 0;
 }
 
-} // namespace
-
-void WriteDocumentFile(const QString& path, const QByteArray& bytes) {
+// Checks the path and writes bytes to a temporary file beside it, returned to replace it on
+// commit; none when the path is a device or a pipe, which is written through at once.
+std::unique_ptr<QSaveFile> writeBeside(const QString& path, const QByteArray& bytes) {
     const std::wstring native = QDir::toNativeSeparators(path).toStdWString();
     // A device (NUL, a serial port) or a pipe is written through, as a redirection would; only a
     // file on a disk is replaced whole.
@@ -294,7 +297,7 @@ void WriteDocumentFile(const QString& path, const QByteArray& bytes) {
             CloseHandle(existing);
             if (code != 0)
                 throw cannotSave(path, WindowsErrorText(code));
-            return;
+            return nullptr;
         }
         CloseHandle(existing);
     }
@@ -306,25 +309,28 @@ void WriteDocumentFile(const QString& path, const QByteArray& bytes) {
         throw cannotCreate(path, WindowsErrorText(ERROR_ACCESS_DENIED));
 
     // The new text goes to a temporary file beside the target and replaces it only when complete.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw cannotCreate(path, file.errorString());
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
+    auto file = std::make_unique<QSaveFile>(path);
+    if (!file->open(QIODevice::WriteOnly))
+        throw cannotCreate(path, file->errorString());
+    if (file->write(bytes) != bytes.size()) {
+        const QString reason = file->errorString();
+        file->cancelWriting();
         throw cannotSave(path, reason);
     }
-    if (!file.commit())
-        throw cannotSave(path, file.errorString());
+    return file;
 }
+
+} // namespace
 #else
-void WriteDocumentFile(const QString& path, const QByteArray& bytes) {
+namespace {
+
+std::unique_ptr<QSaveFile> writeBeside(const QString& path, const QByteArray& bytes) {
     const QByteArray native = QFile::encodeName(path);
     struct stat old {};
     const bool exists = !native.isEmpty() && ::stat(native.constData(), &old) == 0;
     if (exists && !S_ISREG(old.st_mode) && !S_ISDIR(old.st_mode)) {
         writeInPlace(path, bytes);
-        return;
+        return nullptr;
     }
     // A file the user may not write is not replaced behind its back, even though the folder
     // would allow the rename.
@@ -332,22 +338,52 @@ void WriteDocumentFile(const QString& path, const QByteArray& bytes) {
         throw cannotCreate(path, SystemErrorText(errno));
 
     // The new text goes to a temporary file beside the target and replaces it only when complete.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw cannotCreate(path, file.errorString());
+    auto file = std::make_unique<QSaveFile>(path);
+    if (!file->open(QIODevice::WriteOnly))
+        throw cannotCreate(path, file->errorString());
     if (exists && S_ISREG(old.st_mode))
-        keepOwnerAndMode(file.handle(), old);
+        keepOwnerAndMode(file->handle(), old);
     // Written through the descriptor (the file is unbuffered): Qt's own write error is only
     // "Unknown error", the system's tells a full disk from a lost drive.
-    if (const int code = WriteAllBytes(file.handle(), bytes)) {
-        file.cancelWriting();
+    if (const int code = WriteAllBytes(file->handle(), bytes)) {
+        file->cancelWriting();
         throw cannotSave(path, SystemErrorText(code));
     }
+    return file;
+}
+
+} // namespace
+#endif
+
+namespace {
+
+// The temporary file flushed to the disk and put in the place of the old one.
+void replaceWith(QSaveFile& file, const QString& path) {
     if (!file.commit())
         throw cannotSave(path, file.errorString());
 }
 
+} // namespace
+
+void WriteDocumentFile(const QString& path, const QByteArray& bytes) {
+    if (const std::unique_ptr<QSaveFile> file = writeBeside(path, bytes))
+        replaceWith(*file, path);
+}
+
+void WriteDocumentFiles(const std::vector<std::pair<QString, QByteArray>>& documents) {
+    std::vector<std::pair<std::unique_ptr<QSaveFile>, QString>> written;
+    for (const auto& [path, bytes] : documents)
+        if (std::unique_ptr<QSaveFile> file = writeBeside(path, bytes))
+            written.emplace_back(std::move(file), path);
+#ifdef Q_OS_LINUX
+    // Each file on its way to the disk before the first is waited for: the first flush then
+    // carries the others' too, and each later one finds little left to do.
+    for (const auto& [file, path] : written)
+        ::sync_file_range(file->handle(), 0, 0, SYNC_FILE_RANGE_WRITE);
 #endif
+    for (const auto& [file, path] : written)
+        replaceWith(*file, path);
+}
 
 int WriteAllBytes(int fd, const QByteArray& bytes) {
     const char* p = bytes.constData();

@@ -5,6 +5,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <utility>
+#include <vector>
+
 class LineList;
 class Toolkit;
 struct Label;
@@ -31,6 +34,10 @@ QByteArray EncodeDocumentHead(const QStringList& head);
 // user may not write included) and "Cannot save "<path>": <reason>" when writing or completing it
 // fails; path is shown in full and reason is the system's text.
 void WriteDocumentFile(const QString& path, const QByteArray& bytes);
+// Documents that belong together (a spectral and an L*a*b* file), each written as above, but
+// all of them before any replaces its old file: a disk that fills or a folder that refuses while
+// they are written leaves every old file as it was. The errors are WriteDocumentFile's.
+void WriteDocumentFiles(const std::vector<std::pair<QString, QByteArray>>& documents);
 
 // Writes all of bytes to the descriptor fd, going on after interrupted and partial writes.
 // Returns 0, or the errno value of the write that failed.

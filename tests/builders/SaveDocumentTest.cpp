@@ -125,6 +125,24 @@ TEST_F(WriteDocumentFileTest, ReplacesALongerFileWhole) {
     EXPECT_EQ(ReadBytes(path("out.txt")), QByteArray("A\r\nB"));
 }
 
+// A pair is written whole before either file is replaced: the second failing leaves the first as it
+// was, and a pair that can be written replaces both (the same path twice: the last wins).
+TEST_F(WriteDocumentFileTest, APairReplacesNeitherOldFileUnlessBothAreWritten) {
+    ASSERT_TRUE(WriteBytes(path("s.txt"), "old spectral"));
+    ASSERT_TRUE(WriteBytes(path("l.txt"), "old lab"));
+    const QString missing = path("missing/l.txt");
+    EXPECT_TRUE(errorOf([&] { WriteDocumentFiles({{path("s.txt"), "new spectral"}, {missing, "new lab"}}); })
+                    .startsWith(QStringLiteral("Cannot create file \"%1\"").arg(QDir::toNativeSeparators(missing))));
+    EXPECT_EQ(ReadBytes(path("s.txt")), QByteArray("old spectral"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), (QStringList{"l.txt", "s.txt"})); // no temporary left
+
+    WriteDocumentFiles({{path("s.txt"), "new spectral"}, {path("l.txt"), "new lab"}});
+    EXPECT_EQ(ReadBytes(path("s.txt")), QByteArray("new spectral"));
+    EXPECT_EQ(ReadBytes(path("l.txt")), QByteArray("new lab"));
+    WriteDocumentFiles({{path("s.txt"), "first"}, {path("s.txt"), "second"}});
+    EXPECT_EQ(ReadBytes(path("s.txt")), QByteArray("second"));
+}
+
 #ifndef Q_OS_WIN
 TEST_F(WriteDocumentFileTest, NewFileIsReadableByOthersAsUsual) {
     const mode_t mask = ::umask(022);

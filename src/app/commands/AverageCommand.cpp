@@ -1,7 +1,6 @@
 #include "app/commands/AverageCommand.h"
 
 #include "app/commands/Console.h"
-#include "builders/SaveDocument.h"
 #include "cgats/CgatsDocument.h"
 #include "builders/Swatch.h"
 #include "doc/LineList.h"
@@ -98,18 +97,11 @@ ExitCode AverageCommand::run(const QCommandLineParser& parsed, const QStringList
         PrintErr(QStringLiteral("lumetra-cli: %1\n").arg(e.message()).toUtf8());
         return ExitCode::Failed;
     }
-    // Everything is made before anything is written; each file is written whole or not at all.
-    try {
-        if (parsed.isSet(m_spectralOut))
-            WriteDocumentFile(parsed.value(m_spectralOut), averaged.pair.spectral);
-        if (parsed.isSet(m_labOut))
-            WriteDocumentFile(parsed.value(m_labOut), averaged.pair.lab);
-        if (parsed.isSet(m_report))
-            WriteDocumentFile(parsed.value(m_report), measure::AverageReportCsv(averaged));
-    } catch (const Error& e) {
-        PrintErr(QStringLiteral("lumetra-cli: %1\n").arg(e.message()).toUtf8());
+    // Everything is made, then written, before any file replaces its old one.
+    if (!WriteOutputFiles(parsed, {{m_spectralOut, averaged.pair.spectral},
+                                   {m_labOut, averaged.pair.lab},
+                                   {m_report, parsed.isSet(m_report) ? measure::AverageReportCsv(averaged) : QByteArray()}}))
         return ExitCode::Failed;
-    }
     if (!WriteStandardOutput(measure::AverageSummary(averaged, docs).toUtf8()))
         return ExitCode::Failed;
     return averaged.warnings.isEmpty() ? ExitCode::Ok : ExitCode::Warnings;

@@ -3,6 +3,8 @@
 #include "builders/SaveDocument.h"
 #include "doc/Error.h"
 
+#include <QCommandLineParser>
+
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -85,6 +87,21 @@ bool WriteStandardOutput(const QByteArray& bytes) {
     if (closeOut() != 0 && errno != EINTR)
         return fail(errno);
     return true;
+}
+
+bool WriteOutputFiles(const QCommandLineParser& parsed,
+                      const std::vector<std::pair<QCommandLineOption, QByteArray>>& outputs) {
+    std::vector<std::pair<QString, QByteArray>> documents;
+    for (const auto& [option, bytes] : outputs)
+        if (parsed.isSet(option))
+            documents.emplace_back(parsed.value(option), bytes);
+    try {
+        WriteDocumentFiles(documents);
+        return true;
+    } catch (const Error& e) {
+        PrintErr(QStringLiteral("lumetra-cli: %1\n").arg(e.message()).toUtf8());
+        return false;
+    }
 }
 
 } // namespace cli

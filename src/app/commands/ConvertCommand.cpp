@@ -1,7 +1,6 @@
 #include "app/commands/ConvertCommand.h"
 
 #include "app/commands/Console.h"
-#include "builders/SaveDocument.h"
 #include "builders/Swatch.h"
 #include "cgats/CgatsDocument.h"
 #include "measure/Conversion.h"
@@ -116,16 +115,9 @@ ExitCode ConvertCommand::run(const QCommandLineParser& parsed, const QStringList
     } else if (parsed.isSet(m_swatchDir)) {
         converted.notes << QStringLiteral("the export has no CMYK columns to compare with the swatch");
     }
-    // Both documents are made before either is written; each is written whole or not at all.
-    try {
-        if (request.spectral)
-            WriteDocumentFile(parsed.value(m_spectralOut), converted.spectral);
-        if (request.lab)
-            WriteDocumentFile(parsed.value(m_labOut), converted.lab);
-    } catch (const Error& e) {
-        PrintErr(QStringLiteral("lumetra-cli: %1\n").arg(e.message()).toUtf8());
+    // Both documents are made, then both written, before either replaces its old file.
+    if (!WriteOutputFiles(parsed, {{m_spectralOut, converted.spectral}, {m_labOut, converted.lab}}))
         return ExitCode::Failed;
-    }
     // UTF-8 on every system, as check prints: the summary holds "–" and "°".
     const QString summary = format == QLatin1String("json") ? summaryJson(converted, swatch)
                                                             : measure::ConversionSummary(converted, arguments.at(0));

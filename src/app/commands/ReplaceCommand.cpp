@@ -1,7 +1,6 @@
 #include "app/commands/ReplaceCommand.h"
 
 #include "app/commands/Console.h"
-#include "builders/SaveDocument.h"
 #include "cgats/CgatsDocument.h"
 #include "measure/Averaging.h"
 
@@ -42,15 +41,8 @@ ExitCode ReplaceCommand::run(const QCommandLineParser& parsed, const QStringList
         PrintErr(QStringLiteral("lumetra-cli: %1\n").arg(e.message()).toUtf8());
         return ExitCode::Failed;
     }
-    try {
-        if (parsed.isSet(m_spectralOut))
-            WriteDocumentFile(parsed.value(m_spectralOut), replaced.pair.spectral);
-        if (parsed.isSet(m_labOut))
-            WriteDocumentFile(parsed.value(m_labOut), replaced.pair.lab);
-    } catch (const Error& e) {
-        PrintErr(QStringLiteral("lumetra-cli: %1\n").arg(e.message()).toUtf8());
+    if (!WriteOutputFiles(parsed, {{m_spectralOut, replaced.pair.spectral}, {m_labOut, replaced.pair.lab}}))
         return ExitCode::Failed;
-    }
     if (!WriteStandardOutput(measure::ReplaceSummary(replaced, docs[0], docs[1]).toUtf8()))
         return ExitCode::Failed;
     return replaced.warnings.isEmpty() ? ExitCode::Ok : ExitCode::Warnings;
