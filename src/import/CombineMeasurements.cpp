@@ -97,8 +97,7 @@ ImportResult btnCombineMeasurementsClick(FormState& form, Toolkit& toolkit) {
                     QStringLiteral("\"%1\" is one of the readings combined: the combined files are not "
                                    "saved over it")
                         .arg(reading));
-        WriteDocumentFile(spectralSource.fileName, spectral);
-        WriteDocumentFile(labSource.fileName, lab);
+        WriteDocumentFiles({{spectralSource.fileName, spectral}, {labSource.fileName, lab}});
         // Written, they are files like any other: the labels name them as an open would.
         spectralSource.shownName.clear();
         labSource.shownName.clear();

@@ -74,9 +74,10 @@ ImportResult btnImportInstrumentFileClick(FormState& form, Toolkit& toolkit) {
                               QFileInfo(labSource.fileName).absoluteFilePath())
             throw Error(QStringLiteral("The spectral and the L*a*b* file cannot both be saved as \"%1\"")
                             .arg(labSource.fileName));
+        std::vector<std::pair<QString, QByteArray>> documents{{labSource.fileName, lab}};
         if (hasSpectra)
-            WriteDocumentFile(spectralSource.fileName, spectral);
-        WriteDocumentFile(labSource.fileName, lab);
+            documents.insert(documents.begin(), {spectralSource.fileName, spectral});
+        WriteDocumentFiles(documents);
         // Written, they are files like any other: the labels name them as an open would.
         spectralSource.shownName.clear();
         labSource.shownName.clear();

@@ -255,10 +255,8 @@ TEST(InstrumentImport, SaveFailuresLoadNothing) {
         QStringList written;
     } cases[] = {
         {"one path for both", same, same, {}},
-        {"L*a*b* path not writable",
-         dir.filePath(QStringLiteral("s.txt")),
-         noFolder,
-         {QStringLiteral("s.txt")}},
+        // The pair is written whole before either file is put in place: no spectral file alone.
+        {"L*a*b* path not writable", dir.filePath(QStringLiteral("s.txt")), noFolder, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
