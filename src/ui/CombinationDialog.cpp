@@ -19,7 +19,7 @@ constexpr int kMargin = 6;
 }
 
 CombinationChartView::CombinationChartView(const CombinationPreview& preview, QWidget* parent)
-    : QWidget(parent), m_preview(preview) {
+    : QWidget(parent) {
     setMinimumSize(160, 120);
     setAttribute(Qt::WA_OpaquePaintEvent);
     m_picture.split = false;

@@ -36,7 +36,6 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
-    const CombinationPreview& m_preview;
     report::ChartPicture m_picture;
     report::ChartGrid m_grid;
     std::vector<char> m_marks;

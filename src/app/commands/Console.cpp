@@ -78,8 +78,8 @@ bool WriteStandardOutput(const QByteArray& bytes) {
     const int out = _fileno(stdout);
     const auto closeOut = [out] { return ::_close(out); };
 #else
-    const int out = STDOUT_FILENO;
-    const auto closeOut = [out] { return ::close(out); };
+    constexpr int out = STDOUT_FILENO;
+    const auto closeOut = [] { return ::close(out); };
 #endif
     if (const int code = WriteAllBytes(out, bytes))
         return fail(code);
