@@ -338,8 +338,8 @@ void checkSmoothingDocument(const QStringList& pane, const QStringList& messages
 }
 
 void checkRoadPair(const QByteArray& spectral, const QByteArray& lab, int rows) {
-    int dataStart[2] = {0, 0};
-    const auto one = [&](const QByteArray& bytes, const QString& format, int width, int& begin) {
+    // Checks one document; where its data begin.
+    const auto one = [rows](const QByteArray& bytes, const QString& format, int width) {
         LineList doc;
         doc.LoadFromBytes(bytes);
         check(doc.IndexOf(format) > 0, "the road's format line stands below line 0");
@@ -349,11 +349,10 @@ void checkRoadPair(const QByteArray& spectral, const QByteArray& lab, int rows) 
         check(scan.end_data - scan.begin_data - 1 == rows, "one line a row");
         for (int i = scan.begin_data + 1; i < scan.end_data; ++i)
             check(fieldsOf(doc.Get(i)).size() == width, "a row as wide as the format", doc.Get(i));
-        begin = scan.begin_data;
+        return scan.begin_data;
     };
-    one(spectral, SpectralFormatLine(), kSpectralBandCount + 1, dataStart[0]);
-    one(lab, LabFormatLine(), 4, dataStart[1]);
-    check(dataStart[0] == dataStart[1], "the pair's data start on the same line");
+    check(one(spectral, SpectralFormatLine(), kSpectralBandCount + 1) == one(lab, LabFormatLine(), 4),
+          "the pair's data start on the same line");
 }
 
 } // namespace lumetra::fuzz

@@ -355,19 +355,8 @@ std::unique_ptr<QSaveFile> writeBeside(const QString& path, const QByteArray& by
 } // namespace
 #endif
 
-namespace {
-
-// The temporary file flushed to the disk and put in the place of the old one.
-void replaceWith(QSaveFile& file, const QString& path) {
-    if (!file.commit())
-        throw cannotSave(path, file.errorString());
-}
-
-} // namespace
-
 void WriteDocumentFile(const QString& path, const QByteArray& bytes) {
-    if (const std::unique_ptr<QSaveFile> file = writeBeside(path, bytes))
-        replaceWith(*file, path);
+    WriteDocumentFiles({{path, bytes}});
 }
 
 void WriteDocumentFiles(const std::vector<std::pair<QString, QByteArray>>& documents) {
@@ -378,11 +367,14 @@ void WriteDocumentFiles(const std::vector<std::pair<QString, QByteArray>>& docum
 #ifdef Q_OS_LINUX
     // Each file on its way to the disk before the first is waited for: the first flush then
     // carries the others' too, and each later one finds little left to do.
-    for (const auto& [file, path] : written)
-        ::sync_file_range(file->handle(), 0, 0, SYNC_FILE_RANGE_WRITE);
+    if (written.size() > 1)
+        for (const auto& [file, path] : written)
+            ::sync_file_range(file->handle(), 0, 0, SYNC_FILE_RANGE_WRITE);
 #endif
+    // Each flushed to the disk and put in the place of its old file.
     for (const auto& [file, path] : written)
-        replaceWith(*file, path);
+        if (!file->commit())
+            throw cannotSave(path, file->errorString());
 }
 
 int WriteAllBytes(int fd, const QByteArray& bytes) {

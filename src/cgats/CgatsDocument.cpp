@@ -36,7 +36,8 @@ namespace cgats {
 ReadError::ReadError(QString file, int line, QString reason)
     : Error(line > 0 ? QStringLiteral("%1:%2: %3").arg(file).arg(line).arg(reason)
                      : QStringLiteral("%1: %2").arg(file, reason)),
-      m_file(std::move(file)), m_line(line), m_reason(std::move(reason)) {}
+      m_file(std::move(file)),
+      m_line(line), m_reason(std::move(reason)) {}
 
 namespace {
 
@@ -293,8 +294,7 @@ private:
             const qsizetype close = value.indexOf(u'"', 1);
             if (close < 0) {
                 keyword.value = value.sliced(1);
-                warn(keyword.line,
-                     QStringLiteral("%1: the quoted value has no closing quote").arg(keyword.name));
+                warn(keyword.line, QStringLiteral("%1: the quoted value has no closing quote").arg(keyword.name));
             } else {
                 keyword.value = value.sliced(1, close - 1);
             }
@@ -354,8 +354,7 @@ private:
         qsizetype count = 0;
         auto add = [&](qsizetype start, qsizetype length) {
             if (count < keep)
-                spans.push_back(
-                    {static_cast<std::uint32_t>(offset + start), static_cast<std::uint32_t>(length)});
+                spans.push_back({static_cast<std::uint32_t>(offset + start), static_cast<std::uint32_t>(length)});
             ++count;
         };
         const qsizetype n = content.size();
@@ -560,10 +559,9 @@ private:
             bool ok = false;
             const int declared = k->value.toInt(&ok);
             if (ok && declared != m_doc.fields.size())
-                warn(m_numberOfFieldsLine,
-                     QStringLiteral("NUMBER_OF_FIELDS says %1, the data format names %2 fields")
-                         .arg(declared)
-                         .arg(m_doc.fields.size()));
+                warn(m_numberOfFieldsLine, QStringLiteral("NUMBER_OF_FIELDS says %1, the data format names %2 fields")
+                                               .arg(declared)
+                                               .arg(m_doc.fields.size()));
         }
         if (const Keyword* k = m_doc.keyword(u"NUMBER_OF_SETS")) {
             bool ok = false;
@@ -616,9 +614,8 @@ int Document::column(QStringView name) const {
 
 Document ReadDocument(QByteArrayView bytes, const QString& file) {
     if (bytes.size() > kMaxDocumentBytes)
-        throw ReadError(
-            file, 0,
-            QStringLiteral("larger than %1 MiB: not a measurement file").arg(kMaxDocumentBytes >> 20));
+        throw ReadError(file, 0, QStringLiteral("larger than %1 MiB: not a measurement file")
+                                     .arg(kMaxDocumentBytes >> 20));
     return Reader(decode(bytes), file).read();
 }
 
@@ -631,9 +628,8 @@ Document ReadDocumentFile(const QString& path) {
     if (!f.open(QIODevice::ReadOnly))
         throw ReadError(path, 0, ReasonText(f.errorString()));
     if (f.size() > kMaxDocumentBytes)
-        throw ReadError(
-            path, 0,
-            QStringLiteral("larger than %1 MiB: not a measurement file").arg(kMaxDocumentBytes >> 20));
+        throw ReadError(path, 0, QStringLiteral("larger than %1 MiB: not a measurement file")
+                                     .arg(kMaxDocumentBytes >> 20));
     QByteArray bytes = f.readAll();
     if (f.error() != QFileDevice::NoError)
         throw ReadError(path, 0, ReasonText(f.errorString()));

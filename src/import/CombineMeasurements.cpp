@@ -73,8 +73,8 @@ ImportResult btnCombineMeasurementsClick(FormState& form, Toolkit& toolkit) {
     if (choice == ConversionChoice::Cancel)
         return result;
 
-    const QByteArray spectral = averaged.pair.spectral;
-    const QByteArray lab = averaged.pair.lab;
+    const QByteArray& spectral = averaged.pair.spectral;
+    const QByteArray& lab = averaged.pair.lab;
     const QString firstPath = paths.first();
     const QString combinedName = FileNameWithoutFolder(firstPath) + QStringLiteral(" (combined)");
     ImportSource spectralSource{firstPath, &spectral, combinedName};

@@ -74,9 +74,10 @@ ImportResult btnImportInstrumentFileClick(FormState& form, Toolkit& toolkit) {
                               QFileInfo(labSource.fileName).absoluteFilePath())
             throw Error(QStringLiteral("The spectral and the L*a*b* file cannot both be saved as \"%1\"")
                             .arg(labSource.fileName));
-        std::vector<std::pair<QString, QByteArray>> documents{{labSource.fileName, lab}};
+        std::vector<std::pair<QString, QByteArray>> documents;
         if (hasSpectra)
-            documents.insert(documents.begin(), {spectralSource.fileName, spectral});
+            documents.emplace_back(spectralSource.fileName, spectral);
+        documents.emplace_back(labSource.fileName, lab);
         WriteDocumentFiles(documents);
         // Written, they are files like any other: the labels name them as an open would.
         spectralSource.shownName.clear();

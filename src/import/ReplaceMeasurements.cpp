@@ -40,8 +40,8 @@ ImportResult btnReplaceWithRemeasurementClick(FormState& form, Toolkit& toolkit)
     if (!toolkit.ShowReplacement(measure::ReplaceSummary(replaced, base, remeasured)))
         return result;
 
-    const QByteArray spectral = replaced.pair.spectral;
-    const QByteArray lab = replaced.pair.lab;
+    const QByteArray& spectral = replaced.pair.spectral;
+    const QByteArray& lab = replaced.pair.lab;
     const QString shownName = shownBase + kSuffix;
     const bool spectralIn =
         ImportDocument(form, toolkit, MeasurementKind::Spectral, {basePath, &spectral, shownName}).accepted;

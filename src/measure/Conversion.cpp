@@ -1,7 +1,7 @@
 #include "measure/Conversion.h"
 
-#include "colour/Colour.h"
 #include "builders/SaveDocument.h"
+#include "colour/Colour.h"
 #include "doc/FileName.h"
 #include "doc/SpectralBands.h"
 #include "doc/VectorState.h"

@@ -1,13 +1,14 @@
 #pragma once
 
+#include "doc/LineList.h"
+
 #include <QByteArray>
-#include <QString>
 #include <QStringList>
 
-// The lines of a document made by convert, average or replace (CR LF between them), to compare
-// with the lines a test expects.
+// The lines of a document made by convert, average or replace, as the road's own import reads
+// them, to compare with the lines a test expects.
 inline QStringList LinesOf(const QByteArray& document) {
-    if (document.isEmpty())
-        return {};
-    return QString::fromLatin1(document).split(QStringLiteral("\r\n"));
+    LineList lines;
+    lines.LoadFromBytes(document);
+    return lines.lines();
 }
